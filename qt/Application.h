@@ -1,0 +1,28 @@
+// The application object: sets up Qt, shows a form as a real window and runs
+// the event loop until the window is closed.
+#pragma once
+
+#include <memory>
+
+namespace vcl {
+class TForm;
+}
+
+namespace qtui {
+
+class Application {
+ public:
+  Application(int& argc, char** argv);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Shows the form centred on the screen and runs until it is closed.
+  int Run(vcl::TForm& form);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qtui
