@@ -13,10 +13,10 @@ using app::TForm1;
 TEST(ProblemHandlersTest, MultiplicationBuildersReadTheRowBoxes) {
   auto form = std::make_unique<TForm1>();
   // Row boxes: CheckBox1–9 rows 1–9, CheckBox10 row 0. Leave rows 1 and 0.
-  TCheckBox* const others[] = {&form->CheckBox2, &form->CheckBox3, &form->CheckBox4,
+  vcl::TCheckBox* const others[] = {&form->CheckBox2, &form->CheckBox3, &form->CheckBox4,
                                &form->CheckBox5, &form->CheckBox6, &form->CheckBox7,
                                &form->CheckBox8, &form->CheckBox9};
-  for (TCheckBox* box : others) box->SetChecked(false);
+  for (vcl::TCheckBox* box : others) box->SetChecked(false);
 
   form->Button5Click(nullptr);
   ASSERT_EQ(form->Tables.ProblemCount, 20);
