@@ -1,32 +1,144 @@
-// Worksheet handlers: layout, print routines, row boxes, presets, printer setup.
+// Worksheet handlers: page layout, print routines, row boxes, presets and
+// printer setup. Each preset builds a list, shuffles it, lays out the page
+// and prints, one step after the other, through the same handlers a click on
+// the single-step buttons would run.
 #include "app/Form1.h"
+#include "worksheet/DivisionSheets.h"
+#include "worksheet/FillInSheet.h"
+#include "worksheet/PageLayout.h"
+#include "worksheet/RowBoxes.h"
 
 namespace app {
+namespace {
 
-void TForm1::Button1Click(TObject* /*Sender*/) {}
-void TForm1::SpinEdit1Change(TObject* /*Sender*/) {}
-void TForm1::SpinEdit2Change(TObject* /*Sender*/) {}
-void TForm1::SpinEdit3Change(TObject* /*Sender*/) {}
-void TForm1::SpinEdit4Change(TObject* /*Sender*/) {}
-void TForm1::Button11Click(TObject* /*Sender*/) {}
-void TForm1::Button15Click(TObject* /*Sender*/) {}
-void TForm1::Button2Click(TObject* /*Sender*/) {}
-void TForm1::CheckBox1Click(TObject* /*Sender*/) {}
-void TForm1::CheckBox2Click(TObject* /*Sender*/) {}
-void TForm1::CheckBox3Click(TObject* /*Sender*/) {}
-void TForm1::CheckBox4Click(TObject* /*Sender*/) {}
-void TForm1::CheckBox5Click(TObject* /*Sender*/) {}
-void TForm1::CheckBox6Click(TObject* /*Sender*/) {}
-void TForm1::CheckBox7Click(TObject* /*Sender*/) {}
-void TForm1::CheckBox8Click(TObject* /*Sender*/) {}
-void TForm1::CheckBox9Click(TObject* /*Sender*/) {}
-void TForm1::CheckBox10Click(TObject* /*Sender*/) {}
-void TForm1::CheckBox11Click(TObject* /*Sender*/) {}
-void TForm1::Button8Click(TObject* /*Sender*/) {}
-void TForm1::Button3Click(TObject* /*Sender*/) {}
-void TForm1::Button4Click(TObject* /*Sender*/) {}
-void TForm1::Button9Click(TObject* /*Sender*/) {}
-void TForm1::Button7Click(TObject* /*Sender*/) {}
-void TForm1::Button10Click(TObject* /*Sender*/) {}
+worksheet::SheetView sheetView(TForm1& f) {
+  return {f.Printer, f.Sheet, f.CheckBox12, f.CheckBox13};
+}
+
+worksheet::RowBoxView rowBoxView(TForm1& f) {
+  return {{&f.CheckBox1, &f.CheckBox2, &f.CheckBox3, &f.CheckBox4, &f.CheckBox5, &f.CheckBox6,
+           &f.CheckBox7, &f.CheckBox8, &f.CheckBox9, &f.CheckBox10},
+          f.CheckBox11,
+          f.Button4,
+          f.Button7,
+          f.Button9,
+          f.Sheet.RowSum};
+}
+
+// Each change runs the spin edit's change handler.
+void setLayoutInputs(TForm1& f, const worksheet::LayoutInputs& in) {
+  f.SpinEdit1.SetValue(in.RowsPerPage);
+  f.SpinEdit2.SetValue(in.ColumnsPerPage);
+  f.SpinEdit3.SetValue(in.CharsDown);
+  f.SpinEdit4.SetValue(in.CharsAcross);
+}
+
+}  // namespace
+
+// --- Layout ------------------------------------------------------------------
+
+void TForm1::Button1Click(TObject* /*Sender*/) {
+  worksheet::layOutPage({SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, Printer, Sheet});
+}
+
+void TForm1::SpinEdit1Change(TObject* /*Sender*/) { Sheet.RowsPerPage = SpinEdit1.Value(); }
+void TForm1::SpinEdit2Change(TObject* /*Sender*/) { Sheet.ColumnsPerPage = SpinEdit2.Value(); }
+void TForm1::SpinEdit3Change(TObject* /*Sender*/) { Sheet.CharsDown = SpinEdit3.Value(); }
+void TForm1::SpinEdit4Change(TObject* /*Sender*/) { Sheet.CharsAcross = SpinEdit4.Value(); }
+
+// --- Print routines ----------------------------------------------------------
+
+void TForm1::Button11Click(TObject* /*Sender*/) {
+  worksheet::printDivisionSheets(sheetView(*this), Tables.Problems);
+}
+
+void TForm1::Button15Click(TObject* /*Sender*/) {
+  worksheet::printDivisionSheets(sheetView(*this), Tables.HardProblems);
+}
+
+void TForm1::Button2Click(TObject* /*Sender*/) {
+  worksheet::printFillInSheets(sheetView(*this), Tables.Problems, Rng);
+}
+
+// --- Row boxes ---------------------------------------------------------------
+
+void TForm1::CheckBox1Click(TObject* /*Sender*/) {
+  worksheet::rowBoxClicked(rowBoxView(*this), CheckBox1);
+}
+void TForm1::CheckBox2Click(TObject* /*Sender*/) {
+  worksheet::rowBoxClicked(rowBoxView(*this), CheckBox2);
+}
+void TForm1::CheckBox3Click(TObject* /*Sender*/) {
+  worksheet::rowBoxClicked(rowBoxView(*this), CheckBox3);
+}
+void TForm1::CheckBox4Click(TObject* /*Sender*/) {
+  worksheet::rowBoxClicked(rowBoxView(*this), CheckBox4);
+}
+void TForm1::CheckBox5Click(TObject* /*Sender*/) {
+  worksheet::rowBoxClicked(rowBoxView(*this), CheckBox5);
+}
+void TForm1::CheckBox6Click(TObject* /*Sender*/) {
+  worksheet::rowBoxClicked(rowBoxView(*this), CheckBox6);
+}
+void TForm1::CheckBox7Click(TObject* /*Sender*/) {
+  worksheet::rowBoxClicked(rowBoxView(*this), CheckBox7);
+}
+void TForm1::CheckBox8Click(TObject* /*Sender*/) {
+  worksheet::rowBoxClicked(rowBoxView(*this), CheckBox8);
+}
+void TForm1::CheckBox9Click(TObject* /*Sender*/) {
+  worksheet::rowBoxClicked(rowBoxView(*this), CheckBox9);
+}
+void TForm1::CheckBox10Click(TObject* /*Sender*/) {
+  worksheet::rowBoxClicked(rowBoxView(*this), CheckBox10);
+}
+void TForm1::CheckBox11Click(TObject* /*Sender*/) { worksheet::allRowsClicked(rowBoxView(*this)); }
+void TForm1::Button8Click(TObject* /*Sender*/) { worksheet::clearRows(rowBoxView(*this)); }
+
+// --- Printer setup -----------------------------------------------------------
+
+// The printer and paper chosen count from the next layout on.
+void TForm1::Button3Click(TObject* /*Sender*/) { PrinterSetupDialog1.Execute(); }
+
+// --- Presets -----------------------------------------------------------------
+
+void TForm1::Button4Click(TObject* Sender) {
+  Sheet.PrintCount = 81;
+  CheckBox11.SetChecked(true);
+  Button12Click(Sender);  // rows 1–9 × 1–9
+  Button6Click(Sender);
+  setLayoutInputs(*this, {21, 4, 1, 6});
+  Button1Click(Sender);
+  Button2Click(Sender);
+}
+
+void TForm1::Button9Click(TObject* Sender) {
+  Sheet.PrintCount = 90;
+  CheckBox11.SetChecked(true);
+  CheckBox10.SetChecked(false);
+  Button5Click(Sender);  // rows 1–9 × 0–9
+  Button6Click(Sender);
+  setLayoutInputs(*this, {22, 4, 1, 7});
+  Button1Click(Sender);
+  Button11Click(Sender);
+}
+
+void TForm1::Button7Click(TObject* Sender) {
+  Sheet.PrintCount = 100;
+  Button13Click(Sender);  // the 324 divisions with a remainder
+  Button6Click(Sender);
+  setLayoutInputs(*this, {25, 4, 1, 8});
+  Button1Click(Sender);
+  Button11Click(Sender);
+}
+
+void TForm1::Button10Click(TObject* Sender) {
+  Sheet.PrintCount = 100;
+  Button14Click(Sender);  // the hard list
+  Button16Click(Sender);
+  setLayoutInputs(*this, {25, 4, 1, 8});
+  Button1Click(Sender);
+  Button15Click(Sender);
+}
 
 }  // namespace app

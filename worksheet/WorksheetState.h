@@ -21,10 +21,10 @@ struct WorksheetState {
   std::int32_t FontHeight = 0;
   std::int32_t RowPitch = 0;
   std::int32_t ColumnPitch = 0;
-  std::int32_t PenX = 0;            // where the next item is drawn
+  std::int32_t PenX = 0;  // where the next item is drawn
   std::int32_t PenY = 0;
-  std::int32_t RowSum = 0;          // ten times the ticked row boxes
-  std::int32_t PrintCount = 0;      // problems on the next sheet
+  std::int32_t RowSum = 0;      // ten times the ticked row boxes
+  std::int32_t PrintCount = 0;  // problems on the next sheet
 };
 
 }  // namespace worksheet

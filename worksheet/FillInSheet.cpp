@@ -1,0 +1,104 @@
+#include "worksheet/FillInSheet.h"
+
+#include <string>
+
+#include "vcl/FontNames.h"
+#include "worksheet/CheckedInt.h"
+
+namespace worksheet {
+namespace {
+
+using vcl::FontDigits;
+using vcl::FontGothic;
+using namespace checked;
+
+constexpr std::int32_t MultiplierBlank = 1;
+constexpr std::int32_t RowBlank = 0;
+
+// The x of fact k's first item: its column, a third of a digit in.
+GridPlace factPlace(const WorksheetState& s, std::int32_t k) {
+  GridPlace place = gridPlace(s, k);
+  place.X0 = add(place.X0, s.FontHeight / 3);
+  return place;
+}
+
+void drawQuestion(vcl::TCanvas& canvas, WorksheetState& s, std::int32_t k, core::TProblem& p,
+                  core::Random& random) {
+  const std::int32_t c = s.CellWidth;
+  const GridPlace place = factPlace(s, k);
+  s.PenX = place.X0;
+  s.PenY = place.Y;
+  // Exactly one half blanks the row.
+  const std::int32_t flag = random.RandomFraction() > 0.5 ? MultiplierBlank : RowBlank;
+
+  if (flag == MultiplierBlank) drawItem(canvas, s, FontDigits, std::to_string(p.Divisor));
+  const std::int32_t x1 = s.PenX;
+  advancePen(s, c);
+  drawItem(canvas, s, FontGothic, "×");
+  advancePen(s, c);
+  if (flag == RowBlank) drawItem(canvas, s, FontDigits, std::to_string(p.Quotient));
+  const std::int32_t x2 = s.PenX;
+  advancePen(s, c);
+  drawItem(canvas, s, FontGothic, "＝");
+  advancePen(s, c);
+  drawItem(canvas, s, FontDigits, std::to_string(p.Dividend));
+
+  // Drawn last: its white inside covers whatever lies within it.
+  const std::int32_t x = flag == RowBlank ? x1 : x2;
+  const std::int32_t y = place.Y;
+  canvas.Rectangle(sub(x, BoxLeft), sub(y, BoxTop), add(add(x, s.FontHeight), BoxRight),
+                   add(add(y, s.FontHeight), BoxBottom));
+  p.Remainder = flag;
+}
+
+void drawAnswer(vcl::TCanvas& canvas, WorksheetState& s, std::int32_t k, const core::TProblem& p) {
+  const std::int32_t c = s.CellWidth;
+  const GridPlace place = factPlace(s, k);
+  s.PenX = place.X0;
+  s.PenY = place.Y;
+  drawItem(canvas, s, FontDigits, std::to_string(p.Divisor));
+  const std::int32_t x1 = s.PenX;
+  advancePen(s, c);
+  drawItem(canvas, s, FontGothic, "×");
+  advancePen(s, c);
+  drawItem(canvas, s, FontDigits, std::to_string(p.Quotient));
+  const std::int32_t x2 = s.PenX;
+  advancePen(s, c);
+  drawItem(canvas, s, FontGothic, "＝");
+  advancePen(s, c);
+  drawItem(canvas, s, FontDigits, std::to_string(p.Dividend));
+
+  s.PenX = p.Remainder == RowBlank ? x1 : x2;
+  const std::int32_t left = sub(s.PenX, FrameLeft);
+  const std::int32_t right = add(add(s.PenX, s.FontHeight), FrameRight);
+  const std::int32_t top = sub(place.Y, FrameTop);
+  const std::int32_t bottom = add(add(place.Y, s.FontHeight), FrameBottom);
+  canvas.MoveTo(left, top);
+  canvas.LineTo(right, top);
+  canvas.LineTo(right, bottom);
+  canvas.LineTo(left, bottom);
+  canvas.LineTo(left, top);
+}
+
+}  // namespace
+
+void printFillInSheets(const SheetView& view, std::span<core::TProblem> table,
+                       core::Random& random) {
+  vcl::TCanvas& canvas = view.Printer.Canvas;
+  WorksheetState& s = view.Sheet;
+  const std::int32_t count = problemsToPrint(s, table.size());
+
+  vcl::TPrintJob questions(view.Printer);
+  if (view.CheckBox12.Checked()) drawNameField(canvas, s);
+  setDigitHeight(canvas, s);
+  for (std::int32_t k = 0; k < count; ++k) drawQuestion(canvas, s, k, table[k], random);
+  questions.End();
+
+  if (!view.CheckBox13.Checked()) return;
+  // The answer sheet keeps the digit height the question sheet set.
+  vcl::TPrintJob answers(view.Printer);
+  for (std::int32_t k = 0; k < count; ++k) drawAnswer(canvas, s, k, table[k]);
+  answers.End();
+}
+
+}  // namespace worksheet

@@ -1,0 +1,45 @@
+#include "worksheet/SheetPage.h"
+
+#include <algorithm>
+
+#include "vcl/FontNames.h"
+#include "worksheet/CheckedInt.h"
+
+namespace worksheet {
+
+void drawNameField(vcl::TCanvas& canvas, WorksheetState& s) {
+  s.PenX = s.PageWidth / 3;
+  s.PenY = s.FontHeight / 2;
+  canvas.Font.SetHeight(s.TopMargin / 2);
+  drawItem(canvas, s, vcl::FontGothic, "名前（");
+  s.PenX = checked::sub(checked::sub(s.PageWidth, 4), s.FontHeight);
+  s.PenY = s.FontHeight / 2;
+  drawItem(canvas, s, vcl::FontGothic, "）");
+}
+
+void setDigitHeight(vcl::TCanvas& canvas, const WorksheetState& s) {
+  canvas.Font.SetHeight(s.FontHeight);
+  const int points = vcl::mulDiv(s.FontHeight, 72, canvas.Font.PixelsPerInch());
+  if (points > MaxDigitPoints) canvas.Font.SetSize(MaxDigitPoints);
+}
+
+std::int32_t problemsToPrint(const WorksheetState& s, std::size_t tableSize) {
+  if (s.PrintCount <= 0) return 0;
+  return static_cast<std::int32_t>(std::min(static_cast<std::size_t>(s.PrintCount), tableSize));
+}
+
+GridPlace gridPlace(const WorksheetState& s, std::int32_t k) {
+  using namespace checked;
+  return {mul(mod(k, s.ColumnsPerPage), s.ColumnPitch),
+          add(mul(div(k, s.ColumnsPerPage), s.RowPitch), s.TopMargin)};
+}
+
+void drawItem(vcl::TCanvas& canvas, const WorksheetState& s, const char* fontName,
+              const std::string& text) {
+  canvas.Font.SetName(fontName);
+  canvas.TextOut(s.PenX, s.PenY, text);
+}
+
+void advancePen(WorksheetState& s, std::int32_t by) { s.PenX = checked::add(s.PenX, by); }
+
+}  // namespace worksheet
