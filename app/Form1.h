@@ -6,6 +6,7 @@
 #include "core/DrillState.h"
 #include "core/Problem.h"
 #include "core/Random.h"
+#include "drill/DrillView.h"
 #include "vcl/Forms.h"
 #include "vcl/Printers.h"
 #include "worksheet/WorksheetState.h"
@@ -287,6 +288,8 @@ class TForm1 : public vcl::TForm {
  private:
   void applyLayout();
   void bindEvents();
+  // The controls and state the drill works on.
+  drill::DrillView drillView();
 };
 
 }  // namespace app

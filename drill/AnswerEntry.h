@@ -1,0 +1,26 @@
+// Answer entry: a digit or a C from the keypad or the keyboard moves the entry
+// stage, fills or blanks an answer cell and runs the answer check at once.
+// Before the first drill there is no problem to answer, and keys do nothing.
+#pragma once
+
+#include "drill/DrillView.h"
+
+namespace drill {
+
+// The quotient digit at stage 1, the remainder digit at stage 2; at stage 3
+// nothing changes and the answer is only checked again.
+void enterDigit(DrillView& view, int digit);
+
+// Takes back the most recent digit and hides "ちがうよ".
+void clearDigit(DrillView& view);
+
+// A typed character: "0"–"9" enter a digit, the lower-case "c" clears, and
+// every other character (the upper-case "C" too) does nothing.
+void typeCharacter(DrillView& view, char key);
+
+// A key picture looks pushed in while the mouse button is held on it: the
+// scratch picture keeps the key's normal look, the key shows its twin.
+void pressKey(vcl::TImage& key, const vcl::TImage& pressedTwin, vcl::TImage& heldLook);
+void releaseKey(vcl::TImage& key, const vcl::TImage& heldLook);
+
+}  // namespace drill
