@@ -2,11 +2,34 @@
 // program and put into their controls.
 #pragma once
 
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/EmbeddedAssets.h"
+#include "vcl/Graphics.h"
+
 namespace app {
 
 class TForm1;
 
-// Gives every picture holder, key, twin and digit cell its picture.
+// Decoded pictures by file name (without ".jpg"); a file that does not
+// decode is missing from pictures and named in failures with the reason.
+struct PictureLibrary {
+  std::map<std::string, vcl::TPicture> pictures;
+  std::vector<std::string> failures;
+};
+
+PictureLibrary decodePictures(std::span<const EmbeddedAsset> assets);
+
+// The pictures built into the program, decoded on first use and shared by
+// every window after that.
+const PictureLibrary& builtInPictures();
+
+// Gives every picture holder, key, twin and digit cell its picture; a control
+// whose picture is missing from the library is left without one.
+void putPicturesInPlace(TForm1& form, const PictureLibrary& library);
 void putPicturesInPlace(TForm1& form);
 
 }  // namespace app
