@@ -1,9 +1,9 @@
 #include "qt/Application.h"
 
 #include <QApplication>
-#include <QWidget>
 
-#include "vcl/Forms.h"
+#include "qt/FontSubstitutes.h"
+#include "qt/FormWindow.h"
 
 namespace qtui {
 
@@ -12,15 +12,15 @@ struct Application::Impl {
   QApplication app;
 };
 
-Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {}
+Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
+  installFontSubstitutes();
+}
 
 Application::~Application() = default;
 
 int Application::Run(vcl::TForm& form) {
-  QWidget window;
-  window.setWindowTitle(QString::fromStdString(form.Caption()));
-  window.resize(form.ClientWidth(), form.ClientHeight());
-  window.show();
+  FormWindow window(form);
+  window.showCentred();
   return impl_->app.exec();
 }
 

@@ -1,5 +1,5 @@
-// The application object: sets up Qt, shows a form as a real window and runs
-// the event loop until the window is closed.
+// The application object: sets up Qt (fonts included), shows a form as a real
+// window and runs the event loop until the window is closed.
 #pragma once
 
 #include <memory>

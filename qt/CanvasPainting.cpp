@@ -1,0 +1,89 @@
+#include "qt/CanvasPainting.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+#include "qt/Fonts.h"
+#include "qt/PictureCache.h"
+
+namespace qtui {
+namespace {
+
+// Coordinates come from arithmetic on values a user can type; far outside
+// any page they draw nothing, and clamping keeps the sums below in range.
+constexpr int Far = 1 << 20;
+int clampCoord(int v) { return std::clamp(v, -Far, Far); }
+
+QPen onePixelPen(vcl::TColor color) {
+  QPen pen(toQColor(color));
+  pen.setWidth(1);
+  pen.setCapStyle(Qt::SquareCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  return pen;
+}
+
+}  // namespace
+
+QRect paintRectangle(QPainter& painter, const vcl::TCanvas& canvas, int left, int top, int right,
+                     int bottom) {
+  left = clampCoord(left), top = clampCoord(top);
+  right = clampCoord(right), bottom = clampCoord(bottom);
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  const QRect area(left, top, right - left, bottom - top);
+  if (area.isEmpty()) return {};
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillRect(area, toQColor(canvas.Brush.Color));
+  painter.setPen(onePixelPen(canvas.Pen.Color));
+  painter.setBrush(Qt::NoBrush);
+  // A one-pixel outline of a w × h rectangle covers w + 1 × h + 1 pixels.
+  painter.drawRect(area.adjusted(0, 0, -1, -1));
+  painter.restore();
+  return area;
+}
+
+QRect paintText(QPainter& painter, const vcl::TCanvas& canvas, int x, int y,
+                const std::string& text) {
+  if (text.empty()) return {};
+  x = clampCoord(x), y = clampCoord(y);
+  const QString qtext = QString::fromStdString(text);
+  const QFont font = toQFont(canvas.Font);
+  const QFontMetrics metrics(font, painter.device());
+  const QRect box(x, y, metrics.horizontalAdvance(qtext), metrics.height());
+  painter.save();
+  painter.fillRect(box, toQColor(canvas.Brush.Color));
+  painter.setFont(font);
+  painter.setPen(toQColor(canvas.Font.Color()));
+  painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
+  painter.restore();
+  return box;
+}
+
+QRect paintPicture(QPainter& painter, PictureCache& pictures, int x, int y,
+                   const vcl::TPicture& picture) {
+  const QImage& image = pictures.image(picture);
+  if (image.isNull()) return {};
+  const QPoint at(clampCoord(x), clampCoord(y));
+  painter.drawImage(at, image);
+  return QRect(at, image.size());
+}
+
+QRect paintLine(QPainter& painter, const vcl::TCanvas& canvas, int x1, int y1, int x2, int y2) {
+  QPoint from(clampCoord(x1), clampCoord(y1)), to(clampCoord(x2), clampCoord(y2));
+  if (from == to) return {};
+  // The end point itself stays unpainted; for the straight rules a sheet
+  // draws that is one pixel short.
+  if (from.y() == to.y())
+    to.rx() += to.x() > from.x() ? -1 : 1;
+  else if (from.x() == to.x())
+    to.ry() += to.y() > from.y() ? -1 : 1;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(onePixelPen(canvas.Pen.Color));
+  painter.drawLine(from, to);
+  painter.restore();
+  return QRect(from, to).normalized().adjusted(-1, -1, 1, 1);
+}
+
+}  // namespace qtui

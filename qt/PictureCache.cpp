@@ -1,0 +1,34 @@
+#include "qt/PictureCache.h"
+
+namespace qtui {
+namespace {
+
+// The program holds a few dozen pictures for its whole run; a cache that grows
+// past this is being fed pictures made on the fly and starts over.
+constexpr std::size_t MaxEntries = 512;
+
+}  // namespace
+
+QImage toQImage(const vcl::TBitmap& bitmap) {
+  const long long w = bitmap.Width, h = bitmap.Height;
+  if (w <= 0 || h <= 0 || w > 1 << 15 || h > 1 << 15 ||
+      static_cast<long long>(bitmap.Pixels.size()) < w * h)
+    return {};
+  QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const vcl::TColor* source = bitmap.Pixels.data() + static_cast<std::size_t>(y) * w;
+    for (int x = 0; x < image.width(); ++x) line[x] = 0xFF000000u | source[x];
+  }
+  return image;
+}
+
+const QImage& PictureCache::image(const vcl::TPicture& picture) {
+  const vcl::TBitmap* bitmap = picture.Bitmap();
+  if (!bitmap) return none_;
+  if (auto it = entries_.find(bitmap); it != entries_.end()) return it->second.image;
+  if (entries_.size() >= MaxEntries) entries_.clear();
+  return entries_.emplace(bitmap, Entry{picture.Shared(), toQImage(*bitmap)}).first->second.image;
+}
+
+}  // namespace qtui
