@@ -2,9 +2,13 @@
 // closed. Nothing is read at start and nothing is kept at the end.
 #include "app/Form1.h"
 #include "qt/Application.h"
+#include "qt/PrinterSystem.h"
 
 int main(int argc, char** argv) {
   qtui::Application application(argc, argv);
+  qtui::SystemPrinter printer;  // outlives the form that prints on it
   app::TForm1 form;
+  form.Printer.SetBackend(&printer);
+  form.PrinterSetupDialog1.OnExecute = [&printer] { return printer.runSetupDialog(); };
   return application.Run(form);
 }

@@ -1,0 +1,91 @@
+#include "qt/PrinterBackend.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include "qt/CanvasPainting.h"
+#include "qt/FontSubstitutes.h"
+#include "qt/PictureCache.h"
+
+namespace qtui {
+
+// The open job's page: the canvas operations on the job's painter.
+class PrinterBackend::Page : public vcl::TCanvasBackend {
+ public:
+  explicit Page(QPainter& painter) : painter_(painter) {}
+
+  void rectangle(const vcl::TCanvas& c, int left, int top, int right, int bottom) override {
+    paintRectangle(painter_, c, left, top, right, bottom);
+  }
+  void textOut(const vcl::TCanvas& c, int x, int y, const std::string& text) override {
+    paintText(painter_, c, x, y, text);
+  }
+  void draw(const vcl::TCanvas& /*c*/, int x, int y, const vcl::TPicture& picture) override {
+    paintPicture(painter_, pictures_, x, y, picture);
+  }
+  void line(const vcl::TCanvas& c, int x1, int y1, int x2, int y2) override {
+    paintLine(painter_, c, x1, y1, x2, y2);
+  }
+
+ private:
+  QPainter& painter_;
+  PictureCache pictures_;
+};
+
+struct PrinterBackend::Impl {
+  explicit Impl(std::unique_ptr<QPrinter> p) : printer(std::move(p)), page(painter) {}
+  std::unique_ptr<QPrinter> printer;
+  QPainter painter;
+  Page page;
+};
+
+PrinterBackend::PrinterBackend(std::unique_ptr<QPrinter> printer)
+    : impl_(std::make_unique<Impl>(std::move(printer))) {
+  installFontSubstitutes();
+}
+
+PrinterBackend::~PrinterBackend() {
+  if (impl_->painter.isActive()) abortDoc();
+}
+
+QPrinter& PrinterBackend::printer() { return *impl_->printer; }
+
+int PrinterBackend::pageWidth() {
+  checkReady();
+  return printer().width();
+}
+
+int PrinterBackend::pageHeight() {
+  checkReady();
+  return printer().height();
+}
+
+int PrinterBackend::pixelsPerInchY() {
+  checkReady();
+  return printer().logicalDpiY();
+}
+
+std::string PrinterBackend::cannotStartMessage() const {
+  return "印刷を始められませんでした。プリンタの電源とつながりを確かめてください。";
+}
+
+vcl::TCanvasBackend& PrinterBackend::beginDoc() {
+  checkReady();
+  prepareJob();
+  if (!impl_->painter.begin(&printer())) throw vcl::EPrinter(cannotStartMessage());
+  return impl_->page;
+}
+
+void PrinterBackend::endDoc() {
+  if (!impl_->painter.end())
+    throw vcl::EPrinter("印刷を終えられませんでした。プリンタを確かめてください。");
+  jobEnded();
+}
+
+void PrinterBackend::abortDoc() {
+  printer().abort();
+  if (impl_->painter.isActive()) impl_->painter.end();
+  jobAborted();
+}
+
+}  // namespace qtui

@@ -1,0 +1,49 @@
+// Printing through a QPrinter: the page size and resolution come from it,
+// each job is one QPainter session on it (one page), and the canvas
+// operations are painted exactly as on the window. The system printer and
+// PDF output differ only in what they print on and how they name it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "vcl/Printers.h"
+
+class QPrinter;
+
+namespace qtui {
+
+class PrinterBackend : public vcl::TPrinterBackend {
+ public:
+  ~PrinterBackend() override;
+  PrinterBackend(const PrinterBackend&) = delete;
+  PrinterBackend& operator=(const PrinterBackend&) = delete;
+
+  int pageWidth() override;
+  int pageHeight() override;
+  int pixelsPerInchY() override;
+  vcl::TCanvasBackend& beginDoc() override;
+  void endDoc() override;
+  void abortDoc() override;
+
+  QPrinter& printer();
+
+ protected:
+  explicit PrinterBackend(std::unique_ptr<QPrinter> printer);
+
+  // Raises vcl::EPrinter when there is nothing to print on.
+  virtual void checkReady() = 0;
+  // Runs before each job starts.
+  virtual void prepareJob() {}
+  // What the teacher reads when a job cannot start.
+  virtual std::string cannotStartMessage() const;
+  virtual void jobEnded() {}
+  virtual void jobAborted() {}
+
+ private:
+  class Page;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qtui

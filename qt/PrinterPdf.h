@@ -1,0 +1,36 @@
+// PDF output in place of a printer: every job becomes a file of its own, an
+// A4 page at 600 dots per inch with the unprintable border of an ordinary
+// laser printer, so the sheets come out as they would on paper.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "qt/PrinterBackend.h"
+
+namespace qtui {
+
+class PdfPrinter : public PrinterBackend {
+ public:
+  // Job n (from 1) is written to fileForJob(n).
+  explicit PdfPrinter(std::function<std::string(int job)> fileForJob);
+
+  // The files of the jobs that ended, in order.
+  const std::vector<std::string>& writtenFiles() const { return written_; }
+
+ protected:
+  void checkReady() override {}
+  void prepareJob() override;
+  std::string cannotStartMessage() const override;
+  void jobEnded() override;
+  void jobAborted() override;
+
+ private:
+  std::function<std::string(int)> fileForJob_;
+  int jobs_ = 0;
+  std::string current_;
+  std::vector<std::string> written_;
+};
+
+}  // namespace qtui

@@ -1,0 +1,24 @@
+// The system's current printer: the default printer, or the one the teacher
+// chose in the printer dialog (which may also be "print to file").
+#pragma once
+
+#include "qt/PrinterBackend.h"
+
+class QWidget;
+
+namespace qtui {
+
+class SystemPrinter : public PrinterBackend {
+ public:
+  SystemPrinter();
+
+  // The platform's printer dialog on this printer; the printer, paper and
+  // settings chosen count from the next layout on. True when confirmed.
+  // Without a parent it opens over the active window.
+  bool runSetupDialog(QWidget* parent = nullptr);
+
+ protected:
+  void checkReady() override;
+};
+
+}  // namespace qtui
