@@ -12,8 +12,8 @@ namespace fuzz {
 namespace {
 
 constexpr std::array<const char*, 3> ButtonNames = {"left", "right", "middle"};
-constexpr std::array<const char*, 5> PrinterNames = {"none", "record", "fail-begin",
-                                                     "fail-size", "fail-after"};
+constexpr std::array<const char*, 5> PrinterNames = {"none", "record", "fail-begin", "fail-size",
+                                                     "fail-after"};
 constexpr std::array<const char*, 4> ReleaseNames = {"same", "outside", "at", "key"};
 constexpr std::array<int, 3> DrillButtons = {31, 29, 30};
 
@@ -21,11 +21,10 @@ constexpr std::array<int, 3> DrillButtons = {31, 29, 30};
 // margin threshold at 20 rows, the presets' own values, and factors whose
 // products leave 32 bits.
 constexpr std::array<std::int32_t, 32> SpinEdges = {
-    INT_MIN,     INT_MIN + 1, -65536,     -46341, -3,        -2,         -1,          0,
-    1,           2,           3,          4,      6,         7,          8,           10,
-    19,          20,          21,         22,     25,        33,         46340,       46341,
-    65535,       65536,       1 << 30,    INT_MAX / 2,       INT_MAX - 2, INT_MAX - 1, INT_MAX,
-    -1073741824};
+    INT_MIN, INT_MIN + 1, -65536,  -46341,      -3,          -2,          -1,      0,
+    1,       2,           3,       4,           6,           7,           8,       10,
+    19,      20,          21,      22,          25,          33,          46340,   46341,
+    65535,   65536,       1 << 30, INT_MAX / 2, INT_MAX - 2, INT_MAX - 1, INT_MAX, -1073741824};
 
 // Characters a spin text is made of in the byte form.
 constexpr std::string_view SpinAlphabet = "0123456789-+ ax9";
@@ -109,7 +108,8 @@ class LineReader {
 
  private:
   void skipSpace() {
-    while (!rest_.empty() && (rest_.front() == ' ' || rest_.front() == '\t')) rest_.remove_prefix(1);
+    while (!rest_.empty() && (rest_.front() == ' ' || rest_.front() == '\t'))
+      rest_.remove_prefix(1);
   }
   std::string_view rest_;
 };

@@ -26,19 +26,19 @@ enum class ReleaseAt { Same, Outside, Point, OtherKey };
 enum class PrinterMode { None, Record, FailBegin, FailPageSize, FailAfterOps };
 
 enum class EventKind {
-  Key,         // a typed character 0–255
-  Answer,      // types the right answer of the problem on screen
-  MouseDown,   // press on a target
-  MouseUp,     // release of whatever holds the mouse
-  Click,       // left press and release in the middle of a target
-  Start,       // one of the three drill buttons with a problem count
-  Timer1,      // ticks of the advance timer
-  Timer2,      // ticks of the drill clock
-  Step,        // a click on a worksheet panel button (presets and single steps)
-  Printer,     // the printer that later prints use
-  SpinValue,   // a layout spin edit set to a whole number
-  SpinText,    // a layout spin edit given a text
-  Box,         // a check box of the panel toggled
+  Key,        // a typed character 0–255
+  Answer,     // types the right answer of the problem on screen
+  MouseDown,  // press on a target
+  MouseUp,    // release of whatever holds the mouse
+  Click,      // left press and release in the middle of a target
+  Start,      // one of the three drill buttons with a problem count
+  Timer1,     // ticks of the advance timer
+  Timer2,     // ticks of the drill clock
+  Step,       // a click on a worksheet panel button (presets and single steps)
+  Printer,    // the printer that later prints use
+  SpinValue,  // a layout spin edit set to a whole number
+  SpinText,   // a layout spin edit given a text
+  Box,        // a check box of the panel toggled
 };
 
 struct Event {

@@ -14,8 +14,9 @@ constexpr int FullyCheckedTicks = 16;
 constexpr int OutsideX = 820, OutsideY = 684;
 
 vcl::TMouseButton buttonOf(int b) {
-  return b == 1 ? vcl::TMouseButton::mbRight
-                : b == 2 ? vcl::TMouseButton::mbMiddle : vcl::TMouseButton::mbLeft;
+  return b == 1   ? vcl::TMouseButton::mbRight
+         : b == 2 ? vcl::TMouseButton::mbMiddle
+                  : vcl::TMouseButton::mbLeft;
 }
 
 Event primitive(EventKind kind, int a = 0, int b = 0) {
@@ -28,12 +29,13 @@ Event primitive(EventKind kind, int a = 0, int b = 0) {
 
 }  // namespace
 
-Harness::Harness(std::uint32_t clockSeed)
+Harness::Harness(std::uint32_t clockSeed, const std::function<void(app::TForm1&)>& prepare)
     : form_(std::make_unique<app::TForm1>()), clock_(clockSeed) {
   form_->Rng.clock = [this] { return clock_ = clock_ * 2654435761u + 12345u; };
   form_->OnError = [this](const std::string& message) { errors_.push_back(message); };
   form_->Printer.SetBackend(&printer_);
   ensureDistinctPictures(*form_);
+  if (prepare) prepare(*form_);
   checker_ = std::make_unique<Checker>(*form_);
 }
 
@@ -44,21 +46,23 @@ void Harness::run(const std::vector<Event>& events) {
 void Harness::run(const Event& event) {
   if (event.kind == EventKind::Timer1 || event.kind == EventKind::Timer2) {
     for (int i = 0; i < event.a; ++i)
-      step(primitive(event.kind, 1), i >= FullyCheckedTicks && i + 1 < event.a);
+      step(primitive(event.kind, 1), i >= FullyCheckedTicks && i + 1 < event.a
+                                         ? Checker::Depth::Light
+                                         : Checker::Depth::Full);
     return;
   }
   for (const Event& e : expand(event)) step(e);
 }
 
-void Harness::step(const Event& e, bool light) {
+void Harness::step(const Event& e, Checker::Depth depth) {
   const std::size_t errorsBefore = errors_.size();
-  checker_->Light = light;
+  checker_->depth = depth;
   checker_->before(e);
   apply(e);
   checker_->after(e, static_cast<int>(errors_.size() - errorsBefore));
 }
 
-void Harness::runUnchecked(const Event& e) { apply(e); }
+void Harness::runUnchecked(const Event& e) { step(e, Checker::Depth::ModelOnly); }
 
 vcl::TImage* Harness::targetImage(int target) {
   if (target >= 0 && target <= KeyC) return keyPictures(*form_)[target];
@@ -89,7 +93,8 @@ std::vector<Event> Harness::expand(const Event& event) {
       if (d.CurrentNo < 1 || d.CurrentNo > core::ProblemsSize) return {};
       const core::TProblem& p = f.Tables.Problems[d.CurrentNo - 1];
       std::vector<Event> keys;
-      for (int stage = d.EntryStage; stage > 1; --stage) keys.push_back(primitive(EventKind::Key, 'c'));
+      for (int stage = d.EntryStage; stage > 1; --stage)
+        keys.push_back(primitive(EventKind::Key, 'c'));
       if (p.Quotient < 0 || p.Quotient > 9 || p.Remainder < 0 || p.Remainder > 9) return keys;
       keys.push_back(primitive(EventKind::Key, '0' + p.Quotient));
       if (p.Remainder > 0) keys.push_back(primitive(EventKind::Key, '0' + p.Remainder));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,8 +21,10 @@ namespace fuzz {
 
 class Harness {
  public:
-  // `clockSeed` makes the shuffles' reseeding repeatable.
-  explicit Harness(std::uint32_t clockSeed = 1);
+  // `clockSeed` makes the shuffles' reseeding repeatable; `prepare` may change
+  // the new window (its pictures, say) before the checker takes it as the start.
+  explicit Harness(std::uint32_t clockSeed = 1,
+                   const std::function<void(app::TForm1&)>& prepare = {});
 
   app::TForm1& form() { return *form_; }
   TestPrinter& printer() { return printer_; }
@@ -33,12 +36,12 @@ class Harness {
   void run(const Event& event);
   void run(const std::vector<Event>& events);
 
-  // Runs one primitive step without the checks (boundary tests that tick a
-  // timer a million times).
+  // Runs one primitive step with the model following but without comparing
+  // (boundary tests that tick a timer a million times); later steps check.
   void runUnchecked(const Event& step);
 
  private:
-  void step(const Event& primitive, bool light = false);
+  void step(const Event& primitive, Checker::Depth depth = Checker::Depth::Full);
   void apply(const Event& primitive);
   std::vector<Event> expand(const Event& event);
   vcl::TImage* targetImage(int target);

@@ -62,3 +62,52 @@ TEST(EventBytes, AnyBytesDecodeAndStopAtTheLimit) {
 
 }  // namespace
 }  // namespace fuzz
+
+namespace fuzz {
+namespace {
+
+// The interpreter reaches the whole drill through the window's own entry
+// points: the right answers bring the results, the clock shows the time.
+TEST(Interpreter, DrivesADrillToItsResults) {
+  Harness h;
+  std::string table = "start 31 0\n";
+  for (int i = 0; i < 10; ++i) table += "answer\ntimer1 6\n";
+  table += "timer2 1\n";
+  h.run(parseEvents(table));
+  const app::TForm1& f = h.form();
+  EXPECT_EQ(f.Drill.CurrentNo, 10);
+  EXPECT_TRUE(f.Edit4.Visible());
+  EXPECT_EQ(f.Edit2.Text(), "10");
+  EXPECT_EQ(f.Edit4.Text(), "100%");
+  EXPECT_TRUE(f.Edit5.Visible());
+  EXPECT_TRUE(f.Image64.Visible());
+}
+
+// A key picture pressed and released outside itself enters nothing; a
+// click on it enters its digit.
+TEST(Interpreter, MouseReachesTheKeypad) {
+  Harness h;
+  h.run(parseEvents("start 29 0\ndown k0 left\n"));
+  EXPECT_EQ(h.form().MouseCapture(), &h.form().Image41);
+  h.run(parseEvents("up outside left\n"));
+  EXPECT_EQ(h.form().Drill.EntryStage, 1);
+  h.run(parseEvents("click k0\n"));
+  EXPECT_EQ(h.form().Drill.EntryStage, 2);
+}
+
+// The checker is not a rubber stamp: state changed behind the model's back
+// is caught at the next step.
+TEST(Interpreter, CatchesStateTheModelDidNotExpect) {
+  Harness h;
+  h.run(parseEvents("start 31 0\n"));
+  h.form().Drill.MistakeCount = 7;
+  EXPECT_THROW(h.run(parseEvents("key '1'\n")), InvariantViolation);
+
+  Harness g;
+  g.run(parseEvents("start 29 1\n"));
+  g.form().Tables.Problems[5].Status = 1;
+  EXPECT_THROW(g.run(parseEvents("timer1 1\n")), InvariantViolation);
+}
+
+}  // namespace
+}  // namespace fuzz

@@ -48,8 +48,10 @@ class Checker {
   // The rules that need no model; after() runs them too.
   void checkRules() const;
 
-  // Skips the full comparison (for long timer bursts); the model still steps.
-  bool Light = false;
+  // How much after() compares: everything; the plain rules only (inside long
+  // timer bursts); or nothing, only stepping the model (a million ticks).
+  enum class Depth { Full, Light, ModelOnly };
+  Depth depth = Depth::Full;
 
  private:
   struct Expected {
@@ -97,6 +99,7 @@ class Checker {
   bool wrongVisible_ = false, wrongLabelVisible_ = false;
   bool rewardVisible_ = false, okVisible_ = false;
   bool keypadOpen_ = false;
+  bool coverJustShown_ = false;
   bool resultsVisible_ = false, timeVisible_ = false;
   std::string edit1_, edit2_, edit3_, edit4_, edit5_, edit6_;
   bool rightSeen_ = false;
