@@ -1,0 +1,148 @@
+// Measures what a pupil waits for at start-up: the time from process start
+// to the first painted frame of the main window, and the peak resident size.
+// The program runs as a child process several times, along the same path as
+// drimo itself (qtui::Application::Run), and reports when its window has been
+// painted and flushed for the first time.
+//   drimo_startup_benchmark [runs]   (offscreen unless QT_QPA_PLATFORM is set)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/Form1.h"
+#include "qt/Application.h"
+
+namespace {
+
+constexpr const char* ChildVariable = "DRIMO_BENCHMARK_FD";
+
+// The moments a run reports, as milliseconds on the monotonic clock.
+enum Phase { MainEntered, QtReady, FormBuilt, FramePainted, PhaseCount };
+const std::array<const char*, PhaseCount> PhaseNames = {
+    "process start to main()", "Qt application set up", "form with all controls and pictures",
+    "first painted frame"};
+
+double nowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Waits for the first paint of a window, then for the end of that turn of the
+// event loop (the flush to the screen), and ends the program.
+class FirstFrame : public QObject {
+ public:
+  explicit FirstFrame(std::array<double, PhaseCount>& times, int fd) : times_(times), fd_(fd) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!done_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+      done_ = true;
+      QTimer::singleShot(0, [this] {
+        times_[FramePainted] = nowMs();
+        const ssize_t size = static_cast<ssize_t>(sizeof(double) * times_.size());
+        if (write(fd_, times_.data(), static_cast<std::size_t>(size)) != size) std::_Exit(3);
+        QCoreApplication::quit();
+      });
+    }
+    return false;
+  }
+
+ private:
+  std::array<double, PhaseCount>& times_;
+  int fd_;
+  bool done_ = false;
+};
+
+int runChild(int fd, int argc, char** argv) {
+  std::array<double, PhaseCount> times{};
+  times[MainEntered] = nowMs();
+  qtui::Application application(argc, argv);
+  times[QtReady] = nowMs();
+  app::TForm1 form;
+  times[FormBuilt] = nowMs();
+  FirstFrame watcher(times, fd);
+  QCoreApplication::instance()->installEventFilter(&watcher);
+  return application.Run(form);
+}
+
+struct Run {
+  std::array<double, PhaseCount> sinceStart;  // ms after the fork
+  long peakKiB;
+};
+
+bool runOnce(const char* self, Run& run) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return false;
+  const double start = nowMs();
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    close(pipeFds[0]);
+    setenv(ChildVariable, std::to_string(pipeFds[1]).c_str(), 1);
+    execl(self, self, static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  close(pipeFds[1]);
+  std::array<double, PhaseCount> times{};
+  const ssize_t got = read(pipeFds[0], times.data(), sizeof(double) * times.size());
+  close(pipeFds[0]);
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  if (got != static_cast<ssize_t>(sizeof(double) * times.size()) || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return false;
+  for (int i = 0; i < PhaseCount; ++i) run.sinceStart[i] = times[i] - start;
+  run.peakKiB = usage.ru_maxrss;
+  return true;
+}
+
+template <class T>
+T median(std::vector<T> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const char* fd = std::getenv(ChildVariable)) return runChild(std::atoi(fd), argc, argv);
+
+  const int runs = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 100) : 7;
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  std::vector<Run> results;
+  for (int i = 0; i < runs; ++i) {
+    Run run{};
+    if (!runOnce("/proc/self/exe", run)) {
+      std::fprintf(stderr, "run %d failed\n", i + 1);
+      return 1;
+    }
+    results.push_back(run);
+  }
+
+  std::printf("ドリモ start-up, %d runs, platform %s (median, min–max)\n", runs,
+              std::getenv("QT_QPA_PLATFORM"));
+  for (int phase = 0; phase < PhaseCount; ++phase) {
+    std::vector<double> ms;
+    for (const Run& r : results) ms.push_back(r.sinceStart[phase]);
+    std::printf("  %-38s %7.1f ms  (%.1f–%.1f)\n", PhaseNames[phase], median(ms),
+                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+  }
+  std::vector<long> peaks;
+  for (const Run& r : results) peaks.push_back(r.peakKiB);
+  std::printf("  %-38s %7.1f MiB (%.1f–%.1f)\n", "peak resident size", median(peaks) / 1024.0,
+              *std::min_element(peaks.begin(), peaks.end()) / 1024.0,
+              *std::max_element(peaks.begin(), peaks.end()) / 1024.0);
+  return 0;
+}

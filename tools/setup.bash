@@ -1,0 +1,49 @@
+# Shared by tools/run and tools/test (sourced, not run): installs the Debian 12
+# packages the build needs when any is missing, and configures a preset once.
+
+# What the build, the tests and the window need.
+DRIMO_PACKAGES=(
+  cmake ninja-build g++            # build
+  clang libclang-rt-14-dev         # sanitizer and fuzzing builds
+  qt6-base-dev                     # Qt 6 Widgets, PrintSupport, Test; offscreen platform
+  libjpeg62-turbo-dev              # JPEG decoding of the pictures
+  libgtest-dev libgmock-dev        # tests
+  fonts-morisawa-bizud-gothic      # BIZ UDPGothic, BIZ UDGothic: the window's Japanese text
+  fonts-klee                       # Klee One: school-book digits on worksheets
+)
+
+drimo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+drimo_install_packages() {
+  local missing=() package
+  for package in "${DRIMO_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Missing packages: ${missing[*]}; run this as root or install sudo." >&2
+      return 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures a preset the first time; later builds re-run CMake on their own
+# when a CMakeLists.txt changes.
+drimo_build() {
+  local preset="$1"
+  cd "$drimo_root"
+  if [ ! -f "build/$preset/build.ninja" ]; then
+    cmake --preset "$preset"
+  fi
+  cmake --build --preset "$preset"
+}
