@@ -41,6 +41,7 @@ Harness::Harness(std::uint32_t clockSeed, const std::function<void(app::TForm1&)
 
 void Harness::run(const std::vector<Event>& events) {
   for (const Event& e : events) run(e);
+  checker_->finish();
 }
 
 void Harness::run(const Event& event) {
@@ -195,8 +196,9 @@ void Harness::apply(const Event& e) {
   }
 }
 
-void runEvents(const std::vector<Event>& events) {
+void runEvents(const std::vector<Event>& events, bool recordPages) {
   Harness harness;
+  harness.printer().RecordPages = recordPages;
   for (std::size_t i = 0; i < events.size(); ++i) {
     try {
       harness.run(events[i]);
@@ -205,8 +207,14 @@ void runEvents(const std::vector<Event>& events) {
                                "): " + v.what());
     }
   }
+  try {
+    harness.checker().finish();
+  } catch (const InvariantViolation& v) {
+    throw InvariantViolation(std::string("at the end: ") + v.what());
+  }
 }
 
-void runBytes(std::span<const std::uint8_t> bytes) { runEvents(decodeEvents(bytes)); }
+// The fuzzer does not look at printed pages; it only counts their operations.
+void runBytes(std::span<const std::uint8_t> bytes) { runEvents(decodeEvents(bytes), false); }
 
 }  // namespace fuzz

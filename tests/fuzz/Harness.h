@@ -56,7 +56,7 @@ class Harness {
 };
 
 // Runs events on a fresh window; a failed check names the event it came after.
-void runEvents(const std::vector<Event>& events);
+void runEvents(const std::vector<Event>& events, bool recordPages = true);
 // The same for fuzz bytes; used by the fuzzer and by the replay.
 void runBytes(std::span<const std::uint8_t> bytes);
 

@@ -376,6 +376,7 @@ void Checker::after(const Event& step, int errorsReported) {
     }
     case EventKind::Start:
       start(step.a, step.b);
+      tablesDue_ = true;
       break;
     case EventKind::Timer1:
       tick1();
@@ -385,6 +386,7 @@ void Checker::after(const Event& step, int errorsReported) {
       break;
     case EventKind::Step:
       panelStep(step.a, errorsReported);
+      tablesDue_ = true;
       break;
     case EventKind::SpinValue:
     case EventKind::SpinText: {
@@ -567,10 +569,10 @@ void Checker::checkCanvas() {
 void Checker::checkRules() const {
   const core::DrillState& d = form_.Drill;
   const auto& problems = form_.Tables.Problems;
-  for (int i = 0; i < core::ProblemsSize; ++i) {
-    const int s = problems[i].Status;
+  if (d.CurrentNo >= 1 && d.CurrentNo <= core::ProblemsSize) {
+    const int s = problems[d.CurrentNo - 1].Status;
     if (s != 0 && s != 1 && s != 3)
-      fail("Status " + std::to_string(s) + " in slot " + std::to_string(i));
+      fail("Status " + std::to_string(s) + " in slot " + std::to_string(d.CurrentNo));
   }
   if (!started_) {
     if (d.EntryStage != 0 || d.CurrentNo != 0) fail("drill state moved before the first drill");
@@ -639,13 +641,12 @@ void Checker::checkDrill() {
     if (values.first != values.second)
       fail(std::string(name) + " is " + std::to_string(values.first) + ", the model says " +
            std::to_string(values.second));
-  for (int i = 0; i < core::ProblemsSize; ++i)
-    if (form_.Tables.Problems[i].Status != status_[i])
-      fail("Status of slot " + std::to_string(i + 1) + " is " +
-           std::to_string(form_.Tables.Problems[i].Status) + ", the model says " +
-           std::to_string(status_[i]));
-  for (const TProblem& h : form_.Tables.HardProblems)
-    if (h.Status != 0) fail("a Status was written into the hard list");
+  if (d_.CurrentNo >= 1 &&
+      form_.Tables.Problems[d_.CurrentNo - 1].Status != status_[d_.CurrentNo - 1])
+    fail("Status of the current problem is " +
+         std::to_string(form_.Tables.Problems[d_.CurrentNo - 1].Status) + ", the model says " +
+         std::to_string(status_[d_.CurrentNo - 1]));
+  if (tablesDue_) checkTables();
 
   const TImage* cells[] = {&form_.Image24, &form_.Image25, &form_.Image26, &form_.Image27,
                            &form_.Image28};
@@ -734,6 +735,29 @@ void Checker::checkDrill() {
            ":" + edit6_);
     if (form_.Label14.Caption() != "分" || form_.Label19.Caption() != "秒") fail("time captions");
   }
+}
+
+// Every slot's Status against the model (which only ever holds 0, 1 and 3),
+// and none written into the hard list. A whole-table pass is not cheap, so it
+// runs after the steps that touch many slots and at the end of a run.
+void Checker::checkTables() {
+  tablesDue_ = false;
+  for (int i = 0; i < core::ProblemsSize; ++i)
+    if (form_.Tables.Problems[i].Status != status_[i])
+      fail("Status of slot " + std::to_string(i + 1) + " is " +
+           std::to_string(form_.Tables.Problems[i].Status) + ", the model says " +
+           std::to_string(status_[i]));
+  for (const TProblem& h : form_.Tables.HardProblems)
+    if (h.Status != 0) fail("a Status was written into the hard list");
+}
+
+void Checker::finish() {
+  depth = Depth::Full;
+  checkCanvas();
+  checkRules();
+  checkDrill();
+  checkTables();
+  checkPanel();
 }
 
 void Checker::checkPanel() const {

@@ -47,6 +47,8 @@ class Checker {
 
   // The rules that need no model; after() runs them too.
   void checkRules() const;
+  // Everything, the whole tables included; for the end of a run.
+  void finish();
 
   // How much after() compares: everything; the plain rules only (inside long
   // timer bursts); or nothing, only stepping the model (a million ticks).
@@ -79,6 +81,7 @@ class Checker {
   void checkDrill();
   void checkCanvas();
   void checkPanel() const;
+  void checkTables();
   [[noreturn]] void fail(const std::string& what) const;
 
   app::TForm1& form_;
@@ -91,6 +94,7 @@ class Checker {
   // A panel step rebuilt the working table during the drill: its records
   // need not be divisions any more.
   bool foreignTable_ = false;
+  bool tablesDue_ = true;
 
   // What the window shows.
   std::array<vcl::TPicture, 5> cells_;  // Image24–Image28

@@ -1,7 +1,8 @@
 // Replays saved fuzz inputs without libFuzzer: every file named, or every
 // file in every folder named. A file ending in .txt is a readable event
 // table; any other file is fuzz bytes. With --print, shows the events of
-// the given byte files instead of running them.
+// the given byte files instead of running them; with --encode FOLDER, writes
+// each table as fuzz bytes into FOLDER (seeds for the fuzzer).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -43,10 +44,15 @@ void replay(const std::filesystem::path& path) {
 int main(int argc, char** argv) {
   std::vector<std::filesystem::path> files;
   bool print = false;
+  std::filesystem::path encodeInto;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--print") {
       print = true;
+      continue;
+    }
+    if (arg == "--encode" && i + 1 < argc) {
+      encodeInto = argv[++i];
       continue;
     }
     const std::filesystem::path path(arg);
@@ -63,13 +69,21 @@ int main(int argc, char** argv) {
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    if (print) {
+    if (!encodeInto.empty()) {
+      const std::vector<std::uint8_t> text = readFile(file);
+      const std::vector<std::uint8_t> bytes =
+          fuzz::encodeEvents(fuzz::parseEvents(std::string(text.begin(), text.end())));
+      std::ofstream out(encodeInto / file.stem(), std::ios::binary);
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+    } else if (print) {
       const std::vector<std::uint8_t> bytes = readFile(file);
       std::printf("# %s\n%s", file.c_str(), fuzz::formatEvents(fuzz::decodeEvents(bytes)).c_str());
     } else {
       replay(file);
     }
   }
-  if (!print) std::printf("replayed %zu inputs, all invariants held\n", files.size());
+  if (!print && encodeInto.empty())
+    std::printf("replayed %zu inputs, all invariants held\n", files.size());
   return 0;
 }

@@ -23,6 +23,8 @@ vcl::TCanvasBackend& TestPrinter::beginDoc() {
   open_ = true;
   page_.recorder.ops.clear();
   page_.budget = FailMode == Fail::AfterOps ? OpsBeforeFailure : -1;
+  page_.record = RecordPages;
+  page_.drawn = &OpsDrawn;
   return page_;
 }
 
@@ -39,6 +41,7 @@ void TestPrinter::abortDoc() {
 }
 
 void TestPrinter::Page::spend() {
+  ++*drawn;
   if (budget < 0) return;
   if (budget == 0) throw vcl::EPrinter("test printer: failed in the middle of the page");
   --budget;
@@ -46,22 +49,22 @@ void TestPrinter::Page::spend() {
 
 void TestPrinter::Page::rectangle(const vcl::TCanvas& c, int l, int t, int r, int b) {
   spend();
-  recorder.rectangle(c, l, t, r, b);
+  if (record) recorder.rectangle(c, l, t, r, b);
 }
 
 void TestPrinter::Page::textOut(const vcl::TCanvas& c, int x, int y, const std::string& text) {
   spend();
-  recorder.textOut(c, x, y, text);
+  if (record) recorder.textOut(c, x, y, text);
 }
 
 void TestPrinter::Page::draw(const vcl::TCanvas& c, int x, int y, const vcl::TPicture& picture) {
   spend();
-  recorder.draw(c, x, y, picture);
+  if (record) recorder.draw(c, x, y, picture);
 }
 
 void TestPrinter::Page::line(const vcl::TCanvas& c, int x1, int y1, int x2, int y2) {
   spend();
-  recorder.line(c, x1, y1, x2, y2);
+  if (record) recorder.line(c, x1, y1, x2, y2);
 }
 
 }  // namespace fuzz

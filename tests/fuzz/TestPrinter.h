@@ -22,6 +22,10 @@ class TestPrinter : public vcl::TPrinterBackend {
   Fail FailMode = Fail::Never;
   std::int64_t OpsBeforeFailure = 0;
 
+  // Off: pages are drawn and counted but not kept (long fuzz runs).
+  bool RecordPages = true;
+  std::int64_t OpsDrawn = 0;
+
   int CompletedJobs = 0;
   int AbortedJobs = 0;
   const vcl::TCanvasRecorder& LastPage() const { return page_.recorder; }
@@ -38,6 +42,8 @@ class TestPrinter : public vcl::TPrinterBackend {
   struct Page : vcl::TCanvasBackend {
     vcl::TCanvasRecorder recorder;
     std::int64_t budget = -1;  // −1: no failure
+    bool record = true;
+    std::int64_t* drawn = nullptr;
     void spend();
     void rectangle(const vcl::TCanvas& c, int l, int t, int r, int b) override;
     void textOut(const vcl::TCanvas& c, int x, int y, const std::string& text) override;
