@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <cstdlib>
 
 #include "app/Form1.h"
 #include "qt/FormWindow.h"
