@@ -1,7 +1,8 @@
 // Measures what a pupil waits for at start-up: the time from process start
 // to the first painted frame of the main window, and the peak resident size.
-// The program runs as a child process several times, along the same path as
-// drimo itself (qtui::Application::Run), and reports when its window has been
+// The program runs as a child process several times: the child is drimo's own
+// start-up (app/Project1.cpp, built in here with its main renamed), watched
+// from the moment the Qt application exists until its window has been
 // painted and flushed for the first time.
 //   drimo_startup_benchmark [runs]   (offscreen unless QT_QPA_PLATFORM is set)
 #include <sys/resource.h>
@@ -20,18 +21,17 @@
 #include <string>
 #include <vector>
 
-#include "app/Form1.h"
-#include "qt/Application.h"
+int drimoMain(int argc, char** argv);  // app/Project1.cpp
 
 namespace {
 
 constexpr const char* ChildVariable = "DRIMO_BENCHMARK_FD";
 
 // The moments a run reports, as milliseconds on the monotonic clock.
-enum Phase { MainEntered, QtReady, FormBuilt, FramePainted, PhaseCount };
+enum Phase { MainEntered, QtReady, WindowShown, FramePainted, PhaseCount };
 const std::array<const char*, PhaseCount> PhaseNames = {
-    "process start to main()", "Qt application set up", "form with all controls and pictures",
-    "first painted frame"};
+    "process start to main()", "Qt application set up",
+    "window with all controls and pictures shown", "first painted frame"};
 
 double nowMs() {
   timespec ts{};
@@ -39,14 +39,19 @@ double nowMs() {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-// Waits for the first paint of a window, then for the end of that turn of the
-// event loop (the flush to the screen), and ends the program.
+std::array<double, PhaseCount> times{};
+int reportFd = -1;
+
+// Notes when the first window is shown, waits for its first paint and then
+// for the end of that turn of the event loop (the flush to the screen), and
+// ends the program.
 class FirstFrame : public QObject {
  public:
   explicit FirstFrame(std::array<double, PhaseCount>& times, int fd) : times_(times), fd_(fd) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!done_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->isWindow()) {
+    if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) return false;
+    if (event->type() == QEvent::Show && times_[WindowShown] == 0) times_[WindowShown] = nowMs();
+    if (!done_ && event->type() == QEvent::Paint) {
       done_ = true;
       QTimer::singleShot(0, [this] {
         times_[FramePainted] = nowMs();
@@ -64,16 +69,17 @@ class FirstFrame : public QObject {
   bool done_ = false;
 };
 
-int runChild(int fd, int argc, char** argv) {
-  std::array<double, PhaseCount> times{};
-  times[MainEntered] = nowMs();
-  qtui::Application application(argc, argv);
+// Runs as soon as the program has made its Qt application.
+void watchStartUp() {
   times[QtReady] = nowMs();
-  app::TForm1 form;
-  times[FormBuilt] = nowMs();
-  FirstFrame watcher(times, fd);
-  QCoreApplication::instance()->installEventFilter(&watcher);
-  return application.Run(form);
+  QCoreApplication::instance()->installEventFilter(new FirstFrame(times, reportFd));
+}
+
+int runChild(int fd, int argc, char** argv) {
+  times[MainEntered] = nowMs();
+  reportFd = fd;
+  qAddPreRoutine(watchStartUp);
+  return drimoMain(argc, argv);
 }
 
 struct Run {
