@@ -1,6 +1,6 @@
 // Prints each worksheet preset, question and answer sheet, to PDF files in
 // the folder given (default: the current one), so the sheets can be looked
-// at without a printer: print_presets OUT-DIR, then pdftoppm -r 60 -png.
+// at without a printer: drimo_print_presets OUT-DIR, then pdftoppm -r 60 -png on each file.
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
