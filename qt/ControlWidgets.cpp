@@ -85,6 +85,11 @@ class ButtonView : public View<vcl::TButton, QPushButton> {
   }
 };
 
+// An edit box is as high as a line of its font plus its border, and grows
+// when its font does (the result boxes get a larger font at the end of a
+// drill); the layout's heights are this rule for their fonts.
+constexpr int EditBorderHeight = 8;
+
 class EditView : public View<vcl::TEdit, QLineEdit> {
  public:
   EditView(vcl::TEdit& edit, QWidget* parent, Dispatcher dispatch)
@@ -93,11 +98,25 @@ class EditView : public View<vcl::TEdit, QLineEdit> {
       userEvent([this, text] { control_.SetText(text.toStdString()); });
     });
   }
+
   void sync() override {
+    fitHeightToFont();
     syncCommon();
     setColours(widget_, QPalette::Base, QPalette::Text, control_);
     const QString text = QString::fromStdString(control_.Text());
-    if (widget_->text() != text) widget_->setText(text);
+    if (widget_->text() != text) {
+      widget_->setText(text);
+      // Text set by the program shows from its start, as on the platform the
+      // layout was made for, even where the box is too narrow for all of it.
+      widget_->setCursorPosition(0);
+    }
+  }
+
+ private:
+  void fitHeightToFont() {
+    const int height = QFontMetrics(toQFont(control_.Font())).height() + EditBorderHeight;
+    if (height != control_.Height())
+      control_.SetBounds(control_.Left(), control_.Top(), control_.Width(), height);
   }
 };
 

@@ -107,6 +107,20 @@ TEST_F(FormWindowTest, LabelsTakeTheSizeOfTheirTextAndStayInTheWindow) {
   EXPECT_GT(form.Label13.Width(), before);
 }
 
+TEST_F(FormWindowTest, EditBoxesFitTheirHeightToTheirFontAndShowTextFromItsStart) {
+  EXPECT_EQ(form.Edit1.Height(), 27);  // the layout's heights follow the same rule
+  EXPECT_EQ(form.Edit2.Height(), 20);
+  window.dispatch([&] {
+    form.Edit4.Font().SetSize(18);
+    form.Edit4.SetText("100%");
+    form.Edit4.SetVisible(true);
+  });
+  EXPECT_EQ(form.Edit4.Height(), 24 + 8);
+  auto* edit = widget<QLineEdit>(form.Edit4);
+  EXPECT_EQ(edit->height(), 32);
+  EXPECT_EQ(edit->cursorPosition(), 0);
+}
+
 TEST_F(FormWindowTest, KeyReachesTheFormBeforeTheFocusedEditAndThenTheEdit) {
   showAndActivate();
   auto* edit = widget<QLineEdit>(form.Edit1);
