@@ -325,6 +325,9 @@ void Checker::tick2() {
 
 void Checker::before(const Event& step) {
   captureBefore_ = form_.MouseCapture();
+  // Whether the held picture still takes a click is decided before the
+  // release runs: the entry it makes may end the drill and lock the keypad.
+  heldTakesClick_ = captureBefore_ && captureBefore_->Showing() && captureBefore_->Enabled();
   sheetBefore_ = form_.Sheet;
   drillBefore_ = form_.Drill;
   const vcl::TSpinEdit* spins[] = {&form_.SpinEdit1, &form_.SpinEdit2, &form_.SpinEdit3,
@@ -365,8 +368,7 @@ void Checker::after(const Event& step, int errorsReported) {
       TImage* key = keyPictures(form_)[heldKey_];
       const int released = heldKey_;
       heldKey_ = -1;
-      if (step.b == 0 && key->ContainsClientPoint(step.x, step.y) && key->Showing() &&
-          key->Enabled()) {
+      if (step.b == 0 && key->ContainsClientPoint(step.x, step.y) && heldTakesClick_) {
         if (released == KeyC)
           clear();
         else

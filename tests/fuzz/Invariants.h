@@ -111,6 +111,7 @@ class Checker {
   // Mouse: the key held down (−1 none) and the picture holding the mouse.
   int heldKey_ = -1;
   vcl::TImage* captureBefore_ = nullptr;
+  bool heldTakesClick_ = false;
   std::array<vcl::TPicture, 11> keyNormal_;
   std::array<vcl::TPicture, 11> twin_;
   std::array<vcl::TPicture, 10> glyph_;
