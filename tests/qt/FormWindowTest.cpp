@@ -309,4 +309,16 @@ TEST_F(FormWindowTest, ErrorsAreReportedAndTheProgramGoesOn) {
   EXPECT_EQ(boxes[0]->text(), "二つ目");
 }
 
+TEST_F(FormWindowTest, ClosingTheWindowMidDrillEndsTheProgramAtOnce) {
+  showAndActivate();
+  window.setTimersRunning(true);
+  QTest::mouseClick(widget<QPushButton>(form.Button31), Qt::LeftButton);
+  ASSERT_EQ(form.Drill.ClockState, core::ClockRunning);
+  window.dispatch([] { throw vcl::EPrinter("プリンタがありません"); });  // a box is open too
+  QTimer::singleShot(0, &window, [this] { window.close(); });
+  QTimer::singleShot(5000, [] { QApplication::exit(1); });  // should it hang
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(window.isVisible());
+}
+
 }  // namespace
