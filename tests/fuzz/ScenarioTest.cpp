@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,14 +14,14 @@
 namespace fuzz {
 namespace {
 
-std::filesystem::path scenarioFolder() {
-  const char* source = std::getenv("DRIMO_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "tests" / "fuzz" / "scenarios";
-}
+// The tables are listed when the tests are discovered, before any test
+// environment is set, so the folder is built in.
+std::filesystem::path scenarioFolder() { return DRIMO_FUZZ_SCENARIOS; }
 
 std::vector<std::string> scenarioNames() {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(scenarioFolder()))
+  std::error_code missing;
+  for (const auto& entry : std::filesystem::directory_iterator(scenarioFolder(), missing))
     if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
