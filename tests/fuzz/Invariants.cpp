@@ -328,8 +328,12 @@ void Checker::before(const Event& step) {
   // Whether the held picture still takes a click is decided before the
   // release runs: the entry it makes may end the drill and lock the keypad.
   heldTakesClick_ = captureBefore_ && captureBefore_->Showing() && captureBefore_->Enabled();
-  sheetBefore_ = form_.Sheet;
   drillBefore_ = form_.Drill;
+  // The panel's starting point matters only to panel steps.
+  if (step.kind != EventKind::Step && step.kind != EventKind::SpinValue &&
+      step.kind != EventKind::SpinText)
+    return;
+  sheetBefore_ = form_.Sheet;
   const vcl::TSpinEdit* spins[] = {&form_.SpinEdit1, &form_.SpinEdit2, &form_.SpinEdit3,
                                    &form_.SpinEdit4};
   for (int i = 0; i < 4; ++i) spinTextBefore_[i] = spins[i]->Text();
@@ -337,7 +341,6 @@ void Checker::before(const Event& step) {
     jobsBefore_ = printer->CompletedJobs;
     abortedBefore_ = printer->AbortedJobs;
   }
-  (void)step;
 }
 
 void Checker::after(const Event& step, int errorsReported) {
