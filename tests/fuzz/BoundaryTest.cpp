@@ -78,6 +78,7 @@ TEST(LayoutBoundaries, FailedLayoutKeepsTheLastGoodOne) {
       {"spin 2 -2147483648\nspin 4 -1\n"},         // −2³¹ × −1
       {"spin 1 2147483647\nspin 3 2147483647\n"},  // (2³¹ − 1)²
       {"spin 2 46341\nspin 4 46341\n"},            // just past 2³¹
+      {"spin 1 -3\nspin 3 715827883\n"},           // −(2³¹ + 1), though + 2 would fit
   };
   for (const Case& c : cases) {
     Harness fresh;

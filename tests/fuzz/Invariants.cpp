@@ -506,7 +506,9 @@ void Checker::expectLayout(int errorsReported, bool printFollows) {
   const bool zero = rows == 0 || cols == 0 || dh == 0 || dw == 0;
   constexpr long long lo = std::numeric_limits<std::int32_t>::min(),
                       hi = std::numeric_limits<std::int32_t>::max();
-  const bool wide = dh < lo || dh > hi || dw < lo || dw > hi;
+  auto outside = [&](long long v) { return v < lo || v > hi; };
+  // Any step of the 32-bit arithmetic may leave the range, not only the sum.
+  const bool wide = outside(rows * down) || outside(dh) || outside(cols * across) || outside(dw);
   if (zero || (wide && errorsReported > 0)) {
     if (errorsReported == 0) fail("layout with a divisor of 0 reported no error");
     if (!derivedUnchanged()) fail("a failed layout changed the derived values");
