@@ -4,11 +4,11 @@
 // A long campaign, in the fuzz preset (clang, ASan + UBSan):
 //   cmake --preset fuzz && cmake --build --preset fuzz --target fuzz_events
 //   mkdir -p /tmp/campaign && cp tests/fuzz/corpus/* /tmp/campaign/
-//   ASAN_OPTIONS=malloc_context_size=0:quarantine_size_mb=16 build/fuzz/tests/fuzz/fuzz_events \
-//     -seed=20261216 -runs=10000000 -max_len=128 /tmp/campaign
+//   export ASAN_OPTIONS=malloc_context_size=0:quarantine_size_mb=16
+//   build/fuzz/tests/fuzz/fuzz_events -seed=20261216 -runs=10000000 -max_len=128 /tmp/campaign
 // then keep the smallest set of inputs that reaches everything both reached:
-//   mkdir /tmp/merged && build/fuzz/tests/fuzz/fuzz_events -merge=1 -max_len=128 \
-//     /tmp/merged tests/fuzz/corpus /tmp/campaign
+//   mkdir /tmp/merged
+//   build/fuzz/tests/fuzz/fuzz_events -merge=1 /tmp/merged tests/fuzz/corpus /tmp/campaign
 // and put /tmp/merged in place of tests/fuzz/corpus.
 // An input that failed goes into regressions/ (as bytes, or as a readable
 // table made with `fuzz_replay --print`), where ctest replays it for good.
