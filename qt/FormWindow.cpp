@@ -199,8 +199,6 @@ QWidget* FormWindow::widgetOf(const vcl::TControl& control) const {
   return it == views_.end() ? nullptr : it->second->widget();
 }
 
-const QImage& FormWindow::canvasImage() const { return canvas_->image(); }
-
 QWidget* FormWindow::hostOf(const vcl::TWinControl* parent) const {
   if (parent == &form_) return const_cast<FormWindow*>(this);
   return parent ? widgetOf(*parent) : nullptr;

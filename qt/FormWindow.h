@@ -5,7 +5,6 @@
 // handlers make is shown after the event that made it.
 #pragma once
 
-#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -43,10 +42,6 @@ class FormWindow : public QWidget {
   // The widget of a windowed control; nullptr for pictures and labels, which
   // the window paints itself.
   QWidget* widgetOf(const vcl::TControl& control) const;
-  // What has been drawn on the form's canvas.
-  const QImage& canvasImage() const;
-  // The windowed controls in tab order.
-  const QList<QWidget*>& tabChain() const { return tabChain_; }
 
   // The form's timers tick from the start; tests stop them to tick by hand.
   void setTimersRunning(bool running);
