@@ -37,13 +37,19 @@ drimo_install_packages() {
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures a preset the first time; later builds re-run CMake on their own
-# when a CMakeLists.txt changes.
+# Configures a preset the first time (later builds re-run CMake on their own
+# when a CMakeLists.txt changes), then builds the given targets, or all.
+#   drimo_build <preset> [target...]
 drimo_build() {
   local preset="$1"
+  shift
   cd "$drimo_root"
   if [ ! -f "build/$preset/build.ninja" ]; then
     cmake --preset "$preset"
   fi
-  cmake --build --preset "$preset"
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" --target "$@"
+  else
+    cmake --build --preset "$preset"
+  fi
 }
