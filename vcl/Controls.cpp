@@ -8,13 +8,17 @@ namespace vcl {
 
 TComponent::TComponent(TComponent* owner, std::string name)
     : owner_(owner), name_(std::move(name)) {
-  if (owner_) owner_->components_.push_back(this);
+  if (owner_) {
+    owner_->components_.push_back(this);
+    owner_->byName_.clear();
+  }
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
-  for (TComponent* c : components_)
-    if (c->Name() == name) return c;
-  return nullptr;
+  if (byName_.empty())
+    for (TComponent* c : components_) byName_.emplace(c->Name(), c);
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 void TComponent::ControlChanged(TControl& control) {

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "vcl/Graphics.h"
@@ -45,6 +47,8 @@ class TComponent : public TObject {
   TComponent* owner_;
   std::string name_;
   std::vector<TComponent*> components_;
+  // Components by name, made at the first lookup after a component was added.
+  mutable std::unordered_map<std::string_view, TComponent*> byName_;
 };
 
 class TWinControl;
