@@ -50,12 +50,12 @@ QRect paintText(QPainter& painter, const vcl::TCanvas& canvas, int x, int y,
   const QString qtext = QString::fromStdString(text);
   const QFont font = toQFont(canvas.Font);
   const QFontMetrics metrics(font, painter.device());
-  const QRect box(x, y, metrics.horizontalAdvance(qtext), metrics.height());
+  const QRect box(x, y, metrics.horizontalAdvance(qtext), cellHeight(font));
   painter.save();
   painter.fillRect(box, toQColor(canvas.Brush.Color));
   painter.setFont(font);
   painter.setPen(toQColor(canvas.Font.Color()));
-  painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
+  painter.drawText(QPoint(x, y + cellAscent(font)), qtext);
   painter.restore();
   return box;
 }

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 
@@ -15,21 +16,49 @@ constexpr long long MaxPixels = 4096;
 // What a height of 0 (the surface's default font) draws at.
 constexpr int DefaultPixels = 12;
 
-// Ascent plus descent per pixel of em size. Each face is measured once.
-double cellPerEm(const QFont& font) {
-  static QHash<QString, double> ratios;
+struct Cell {
+  double ascent;  // per pixel of em size
+  double descent;
+};
+
+int s16(const QByteArray& t, int at) {
+  return static_cast<qint16>((static_cast<uchar>(t[at]) << 8) | static_cast<uchar>(t[at + 1]));
+}
+
+// The face's typographic cell (OS/2 sTypoAscender/Descender); a stand-in face
+// whose line box is taller than its glyphs would otherwise sink its digits.
+Cell cellOf(const QFont& font) {
+  static QHash<QString, Cell> cells;
   const QString key = font.family();
-  if (auto it = ratios.constFind(key); it != ratios.constEnd()) return *it;
+  if (auto it = cells.constFind(key); it != cells.constEnd()) return *it;
   QFont probe = font;
   probe.setPixelSize(1000);
   const QFontMetricsF metrics(probe);
-  double ratio = (metrics.ascent() + metrics.descent()) / 1000.0;
-  if (!(ratio > 0.1 && ratio < 10.0)) ratio = 1.0;
-  ratios.insert(key, ratio);
-  return ratio;
+  Cell cell{metrics.ascent() / 1000.0, metrics.descent() / 1000.0};
+  const QRawFont raw = QRawFont::fromFont(probe);
+  const QByteArray os2 = raw.fontTable("OS/2");
+  if (os2.size() >= 72 && raw.unitsPerEm() > 0) {
+    const double a = s16(os2, 68) / raw.unitsPerEm(), d = -s16(os2, 70) / raw.unitsPerEm();
+    if (a > 0.1 && d >= 0 && a + d < 10) cell = {a, d};
+  }
+  if (!(cell.ascent + cell.descent > 0.1 && cell.ascent + cell.descent < 10.0)) cell = {1.0, 0.0};
+  cells.insert(key, cell);
+  return cell;
+}
+
+double cellPerEm(const QFont& font) {
+  const Cell c = cellOf(font);
+  return c.ascent + c.descent;
 }
 
 }  // namespace
+
+int cellAscent(const QFont& font) {
+  return static_cast<int>(std::lround(cellOf(font).ascent * font.pixelSize()));
+}
+int cellHeight(const QFont& font) {
+  return static_cast<int>(std::lround(cellPerEm(font) * font.pixelSize()));
+}
 
 QColor toQColor(vcl::TColor color) {
   return QColor(vcl::redOf(color), vcl::greenOf(color), vcl::blueOf(color));

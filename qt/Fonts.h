@@ -16,5 +16,7 @@ QColor toQColor(vcl::TColor color);
 // The family is the control's own font name; installFontSubstitutes() makes
 // Qt find an installed face for it.
 QFont toQFont(const vcl::TFont& font);
+int cellAscent(const QFont& font);
+int cellHeight(const QFont& font);
 
 }  // namespace qtui

@@ -90,9 +90,8 @@ TEST_F(FormWindowTest, FontHeightsArePixelsOfEmOrOfTheCell) {
   font.SetName(vcl::FontDigits);
   font.SetHeight(-48);
   EXPECT_EQ(qtui::toQFont(font).pixelSize(), 48);
-  font.SetHeight(40);  // ascent plus descent
-  const QFontMetrics cell(qtui::toQFont(font));
-  EXPECT_NEAR(cell.ascent() + cell.descent(), 40, 1);
+  font.SetHeight(40);  // the face's typographic cell: ascent plus descent
+  EXPECT_NEAR(qtui::cellHeight(qtui::toQFont(font)), 40, 1);
 }
 
 TEST_F(FormWindowTest, LabelsTakeTheSizeOfTheirTextAndStayInTheWindow) {
