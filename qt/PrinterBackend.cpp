@@ -33,14 +33,16 @@ class PrinterBackend::Page : public vcl::TCanvasBackend {
 };
 
 struct PrinterBackend::Impl {
-  explicit Impl(std::unique_ptr<QPrinter> p) : printer(std::move(p)), page(painter) {}
+  explicit Impl(std::function<std::unique_ptr<QPrinter>()> make)
+      : makePrinter(std::move(make)), page(painter) {}
+  std::function<std::unique_ptr<QPrinter>()> makePrinter;
   std::unique_ptr<QPrinter> printer;
   QPainter painter;
   Page page;
 };
 
-PrinterBackend::PrinterBackend(std::unique_ptr<QPrinter> printer)
-    : impl_(std::make_unique<Impl>(std::move(printer))) {
+PrinterBackend::PrinterBackend(std::function<std::unique_ptr<QPrinter>()> makePrinter)
+    : impl_(std::make_unique<Impl>(std::move(makePrinter))) {
   installFontSubstitutes();
 }
 
@@ -48,7 +50,10 @@ PrinterBackend::~PrinterBackend() {
   if (impl_->painter.isActive()) abortDoc();
 }
 
-QPrinter& PrinterBackend::printer() { return *impl_->printer; }
+QPrinter& PrinterBackend::printer() {
+  if (!impl_->printer) impl_->printer = impl_->makePrinter();
+  return *impl_->printer;
+}
 
 int PrinterBackend::pageWidth() {
   checkReady();

@@ -4,6 +4,7 @@
 // PDF output differ only in what they print on and how they name it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,9 @@ class PrinterBackend : public vcl::TPrinterBackend {
   QPrinter& printer();
 
  protected:
-  explicit PrinterBackend(std::unique_ptr<QPrinter> printer);
+  // The printer is made at its first use, not at start-up: opening the
+  // system's printing costs time a pupil would wait for.
+  explicit PrinterBackend(std::function<std::unique_ptr<QPrinter>()> makePrinter);
 
   // Raises vcl::EPrinter when there is nothing to print on.
   virtual void checkReady() = 0;

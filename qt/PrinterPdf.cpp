@@ -26,7 +26,7 @@ std::unique_ptr<QPrinter> pdfPrinter() {
 }  // namespace
 
 PdfPrinter::PdfPrinter(std::function<std::string(int job)> fileForJob)
-    : PrinterBackend(pdfPrinter()), fileForJob_(std::move(fileForJob)) {}
+    : PrinterBackend(pdfPrinter), fileForJob_(std::move(fileForJob)) {}
 
 void PdfPrinter::prepareJob() {
   current_ = fileForJob_(++jobs_);

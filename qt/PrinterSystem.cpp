@@ -8,7 +8,7 @@
 namespace qtui {
 
 SystemPrinter::SystemPrinter()
-    : PrinterBackend(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+    : PrinterBackend([] { return std::make_unique<QPrinter>(QPrinter::HighResolution); }) {}
 
 void SystemPrinter::checkReady() {
   QPrinter& p = printer();
