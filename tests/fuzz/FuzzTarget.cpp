@@ -6,6 +6,10 @@
 //   mkdir -p /tmp/campaign && cp tests/fuzz/corpus/* /tmp/campaign/
 //   export ASAN_OPTIONS=malloc_context_size=0:quarantine_size_mb=16
 //   build/fuzz/tests/fuzz/fuzz_events -seed=20261216 -runs=10000000 -max_len=128 /tmp/campaign
+// Without AddressSanitizer a campaign runs several times faster; the
+// fuzz-campaign preset builds that (UBSan only, no comparison tracing):
+//   cmake --preset fuzz-campaign && cmake --build --preset fuzz-campaign --target fuzz_events
+//   build/fuzz-campaign/tests/fuzz/fuzz_events -seed=20261218 -runs=4200000 -jobs=2 -workers=2 /tmp/campaign
 // then keep the smallest set of inputs that reaches everything both reached:
 //   mkdir /tmp/merged
 //   build/fuzz/tests/fuzz/fuzz_events -merge=1 /tmp/merged tests/fuzz/corpus /tmp/campaign
