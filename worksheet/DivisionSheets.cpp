@@ -62,19 +62,10 @@ void drawAnswer(vcl::TCanvas& canvas, WorksheetState& s, std::int32_t k, const c
 void printDivisionSheets(const SheetView& view, std::span<const core::TProblem> table) {
   vcl::TCanvas& canvas = view.Printer.Canvas;
   WorksheetState& s = view.Sheet;
-  const std::int32_t count = problemsToPrint(s, table.size());
-
-  vcl::TPrintJob questions(view.Printer);
-  if (view.CheckBox12.Checked()) drawNameField(canvas, s);
-  setDigitHeight(canvas, s);
-  for (std::int32_t k = 0; k < count; ++k) drawQuestion(canvas, s, k, table[k]);
-  questions.End();
-
-  if (!view.CheckBox13.Checked()) return;
-  // The answer sheet keeps the digit height the question sheet set.
-  vcl::TPrintJob answers(view.Printer);
-  for (std::int32_t k = 0; k < count; ++k) drawAnswer(canvas, s, k, table[k]);
-  answers.End();
+  printQuestionAndAnswerSheets(
+      view, problemsToPrint(s, table.size()),
+      [&](std::int32_t k) { drawQuestion(canvas, s, k, table[k]); },
+      [&](std::int32_t k) { drawAnswer(canvas, s, k, table[k]); });
 }
 
 }  // namespace worksheet

@@ -34,6 +34,22 @@ GridPlace gridPlace(const WorksheetState& s, std::int32_t k) {
           add(mul(div(k, s.ColumnsPerPage), s.RowPitch), s.TopMargin)};
 }
 
+void printQuestionAndAnswerSheets(const SheetView& view, std::int32_t count,
+                                  const std::function<void(std::int32_t k)>& drawQuestion,
+                                  const std::function<void(std::int32_t k)>& drawAnswer) {
+  vcl::TCanvas& canvas = view.Printer.Canvas;
+  vcl::TPrintJob questions(view.Printer);
+  if (view.CheckBox12.Checked()) drawNameField(canvas, view.Sheet);
+  setDigitHeight(canvas, view.Sheet);
+  for (std::int32_t k = 0; k < count; ++k) drawQuestion(k);
+  questions.End();
+
+  if (!view.CheckBox13.Checked()) return;
+  vcl::TPrintJob answers(view.Printer);
+  for (std::int32_t k = 0; k < count; ++k) drawAnswer(k);
+  answers.End();
+}
+
 void drawItem(vcl::TCanvas& canvas, const WorksheetState& s, const char* fontName,
               const std::string& text) {
   canvas.Font.SetName(fontName);

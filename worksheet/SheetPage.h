@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "vcl/Canvas.h"
@@ -42,6 +43,14 @@ struct GridPlace {
   std::int32_t Y;
 };
 GridPlace gridPlace(const WorksheetState& sheet, std::int32_t k);
+
+// The two jobs every worksheet prints: the question sheet (name field when
+// ticked, digit height, then problem k = 0 … count − 1), and, when the answer
+// box is ticked, the answer sheet in the digit height the question sheet set.
+// A job that fails half-way is dropped and the error goes on to the caller.
+void printQuestionAndAnswerSheets(const SheetView& view, std::int32_t count,
+                                  const std::function<void(std::int32_t k)>& drawQuestion,
+                                  const std::function<void(std::int32_t k)>& drawAnswer);
 
 // Draws a text at (PenX, PenY) in the font name given.
 void drawItem(vcl::TCanvas& canvas, const WorksheetState& sheet, const char* fontName,
