@@ -13,11 +13,12 @@ struct DrillState {
   std::int32_t EnteredQuotient = 0;   // quotient digit typed
   std::int32_t EnteredRemainder = 0;  // remainder digit typed
   std::int32_t FirstTryCount = 0;     // problems of the finished drill right at the first try
-  std::int32_t MistakeCount = 0;      // wrong answers since the program started
+  std::int32_t MistakeCount = 0;      // wrong answers in this drill
   std::int32_t OkShowing = 0;         // 1 while the advance delay after a right answer runs
   std::int32_t OkTicks = 0;           // timer ticks counted during that delay
-  std::int32_t ClockState = 0;        // drill clock: 0 idle, 3 running, 4 stopped, time not yet shown
-  std::int32_t ClockTicks = 0;        // 100 ms ticks counted while running
+  std::int32_t ClockState = 0;  // drill clock: 0 idle, 3 running, 4 stopped, time not yet shown
+  std::int32_t ClockTicks = 0;  // 100 ms ticks counted while running
+  bool DrillOver = false;       // results on screen: keys wait for the next start
 };
 
 inline constexpr std::int32_t ClockIdle = 0;

@@ -57,8 +57,10 @@ void checkAnswer(DrillView& view) {
 
   view.Image2.SetVisible(false);
   drill.CheckedNo = drill.CurrentNo;
-  // Any key cancels a pending advance; a right answer below starts it afresh.
+  // Any key cancels a pending advance, and "ＯＫ!" goes with it; a right
+  // answer below starts both afresh.
   drill.OkShowing = 0;
+  view.Label13.SetVisible(false);
 
   // The quotient is judged the moment it is typed.
   if (drill.EntryStage == 2 && drill.EnteredQuotient != problem->Quotient)

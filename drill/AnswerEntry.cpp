@@ -5,9 +5,19 @@
 
 namespace drill {
 
+namespace {
+
+// Keys count only while a drill runs: not before the first one, and not once
+// its results are up, which must stay what the pupil earned.
+bool drillTakesKeys(DrillView& view) {
+  return currentProblem(view) != nullptr && !view.Drill.DrillOver;
+}
+
+}  // namespace
+
 void enterDigit(DrillView& view, int digit) {
+  if (!drillTakesKeys(view)) return;
   const core::TProblem* problem = currentProblem(view);
-  if (!problem) return;
   core::DrillState& drill = view.Drill;
 
   // Every step looks at the stage as it was when the key came.
@@ -24,7 +34,7 @@ void enterDigit(DrillView& view, int digit) {
 }
 
 void clearDigit(DrillView& view) {
-  if (!currentProblem(view)) return;
+  if (!drillTakesKeys(view)) return;
   core::DrillState& drill = view.Drill;
 
   if (drill.EntryStage > 1) --drill.EntryStage;
@@ -47,7 +57,7 @@ void clearDigit(DrillView& view) {
 void typeCharacter(DrillView& view, char key) {
   if (key >= '0' && key <= '9')
     enterDigit(view, key - '0');
-  else if (key == 'c')
+  else if (key == 'c' || key == 'C' || key == '\b')
     clearDigit(view);
 }
 

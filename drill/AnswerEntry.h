@@ -1,6 +1,7 @@
 // Answer entry: a digit or a C from the keypad or the keyboard moves the entry
 // stage, fills or blanks an answer cell and runs the answer check at once.
-// Before the first drill there is no problem to answer, and keys do nothing.
+// Before the first drill, and from the results to the next start, keys do
+// nothing.
 #pragma once
 
 #include "drill/DrillView.h"
@@ -14,8 +15,8 @@ void enterDigit(DrillView& view, int digit);
 // Takes back the most recent digit and hides "ちがうよ".
 void clearDigit(DrillView& view);
 
-// A typed character: "0"–"9" enter a digit, the lower-case "c" clears, and
-// every other character (the upper-case "C" too) does nothing.
+// A typed character: "0"–"9" enter a digit; "c", "C" (Caps Lock or Shift)
+// and Backspace clear; every other character does nothing.
 void typeCharacter(DrillView& view, char key);
 
 // A key picture looks pushed in while the mouse button is held on it: the

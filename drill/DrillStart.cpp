@@ -20,8 +20,9 @@ std::int32_t drillSizeFor(int itemIndex) {
 }
 
 void clearForNewDrill(DrillView& view) {
-  view.Drill.ClockState = core::ClockRunning;
-  view.Drill.ClockTicks = 0;
+  core::DrillState& drill = view.Drill;
+  drill.ClockState = core::ClockRunning;
+  drill.ClockTicks = 0;
 
   // The canvas brush is the window's green, so with a green pen the rectangle
   // wipes out the log of the previous drill.
@@ -32,6 +33,18 @@ void clearForNewDrill(DrillView& view) {
                                     &view.Edit6,   &view.Label14, &view.Label15, &view.Label16,
                                     &view.Label17, &view.Label19};
   for (vcl::TControl* c : results) c->SetVisible(false);
+  drill.MistakeCount = 0;
+  drill.DrillOver = false;
+
+  // Whatever the last drill left in the answer row goes, a pending advance
+  // with it, so problem 1 comes up clean.
+  drill.OkShowing = 0;
+  drill.OkTicks = 0;
+  view.Image27.SetPicture(blankGlyph(view));
+  view.Image28.SetPicture(blankGlyph(view));
+  view.Label10.SetCaption("");
+  vcl::TControl* const feedback[] = {&view.Image1, &view.Label12, &view.Image2, &view.Label13};
+  for (vcl::TControl* c : feedback) c->SetVisible(false);
 }
 
 void copyHardList(core::ProblemTables& tables) {

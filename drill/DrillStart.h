@@ -16,7 +16,9 @@ namespace drill {
 std::int32_t drillSizeFor(int itemIndex);
 
 // The first half of every start: the clock runs from 0, the log area is
-// painted over in green, the results of an earlier drill are hidden.
+// painted over in green, the results of an earlier drill are hidden and its
+// wrong answers no longer count, and the answer row, its feedback and any
+// pending advance are cleared.
 void clearForNewDrill(DrillView& view);
 
 // The hard drill works on the working table: the four problem fields of the

@@ -12,7 +12,7 @@ struct Step {
   const char* cells;  // quotient cell, remainder cell
   const char* sign;   // Label10
   bool wrong;         // "ちがうよ" and its picture
-  bool ok;            // reward picture (Image2) on show
+  bool ok;            // reward picture (Image2) and "ＯＫ!" on show
   int status;
   int mistakes;
   const char* mark;  // mark drawn by this key: "", "first", "missed"
@@ -46,6 +46,7 @@ TEST_P(KeySequenceTest, EachKeyMovesTheEntryAndIsCheckedAtOnce) {
     EXPECT_EQ(form.Label12.Visible(), s.wrong);
     EXPECT_EQ(form.Image1.Visible(), s.wrong);
     EXPECT_EQ(form.Image2.Visible(), s.ok);
+    EXPECT_EQ(form.Label13.Visible(), s.ok);
     EXPECT_EQ(form.Tables.Problems[0].Status, s.status);
     EXPECT_EQ(form.Drill.MistakeCount - mistakesBefore, s.mistakes);
     const auto drawn = marks();
@@ -105,17 +106,20 @@ INSTANTIATE_TEST_SUITE_P(
                            {'c', 2, "4 ", "", false, true, F, 0, "first"},
                            {'3', 3, "43", "", true, false, M, 1, ""},
                            {'c', 2, "4 ", "", false, true, M, 1, "missed"}}},
-                      Sequence{"OnlyTheTenDigitsAndLowerCaseCDoAnything",
+                      Sequence{"DigitsAndEveryFormOfCOnly",
                                8,
                                2,
                                4,
                                0,
-                               {{'C', 1, "  ", "", false, false, F, 0, ""},
-                                {'x', 1, "  ", "", false, false, F, 0, ""},
+                               {{'x', 1, "  ", "", false, false, F, 0, ""},
                                 {'\r', 1, "  ", "", false, false, F, 0, ""},
+                                {'C', 1, "  ", "", false, false, F, 0, ""},
                                 {'5', 2, "5 ", "", true, false, M, 1, ""},
-                                {'C', 2, "5 ", "", true, false, M, 1, ""},
-                                {'c', 1, "  ", "", false, false, M, 1, ""}}},
+                                // Caps Lock or Shift, and Backspace, take a digit back too.
+                                {'C', 1, "  ", "", false, false, M, 1, ""},
+                                {'5', 2, "5 ", "", true, false, M, 2, ""},
+                                {'\b', 1, "  ", "", false, false, M, 2, ""},
+                                {'4', 2, "4 ", "", false, true, M, 2, "missed"}}},
                       Sequence{"QuotientZeroWithRemainder",
                                3,
                                5,
@@ -173,9 +177,11 @@ TEST_F(DrillTest, RightAnswerThenAWrongDigitWithinTheDelayCancelsTheAdvance) {
   tick(2);
   type("3");
   EXPECT_EQ(form.Drill.OkShowing, 0);
-  EXPECT_TRUE(form.Label13.Visible()) << "ＯＫ! stays after a cancel";
+  EXPECT_TRUE(form.Label12.Visible());
+  EXPECT_FALSE(form.Label13.Visible()) << "ＯＫ! goes with the advance it announced";
   tick(20);
   EXPECT_EQ(form.Drill.CurrentNo, 1);
+  EXPECT_FALSE(form.Label13.Visible());
 
   // C makes it right again: the line once more, the missed mark over the
   // first-try one, and the delay from the start.

@@ -1,4 +1,6 @@
 // Drill start and problem display.
+#include <functional>
+
 #include "tests/drill/DrillFixture.h"
 
 namespace drilltest {
@@ -11,11 +13,19 @@ TEST_F(DrillTest, StartClearsTheWindowAndOpensTheKeypadOnProblemOne) {
            &form.Edit2, &form.Edit3, &form.Edit4, &form.Edit5, &form.Edit6, &form.Label14,
            &form.Label15, &form.Label16, &form.Label17, &form.Label19})
     c->SetVisible(true);
+  for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{&form.Image1, &form.Label12,
+                                                                &form.Image2, &form.Label13})
+    c->SetVisible(true);
+  form.Image27.SetPicture(glyph(3));
+  form.Image28.SetPicture(glyph(2));
+  form.Label10.SetCaption("…");
   form.Tables.Problems[10].Status = core::StatusMissed;
   form.Drill.MistakeCount = 4;
   form.Drill.CheckedNo = 7;
+  form.Drill.OkShowing = 1;
   form.Drill.OkTicks = 2;
   form.Drill.ClockTicks = 55;
+  form.Drill.DrillOver = true;
 
   startEven(0);
 
@@ -40,10 +50,15 @@ TEST_F(DrillTest, StartClearsTheWindowAndOpensTheKeypadOnProblemOne) {
   EXPECT_EQ(d.CurrentNo, 1);
   EXPECT_EQ(d.EntryStage, 1);
   EXPECT_EQ(form.Edit1.Text(), "1");
-  // What a start leaves alone.
-  EXPECT_EQ(d.MistakeCount, 4);
-  EXPECT_EQ(d.CheckedNo, 7);
-  EXPECT_EQ(d.OkTicks, 2);
+  // A clean answer row, no feedback, no advance pending, no wrong answers yet.
+  EXPECT_EQ(std::string({shown(form.Image27), shown(form.Image28)}), "  ");
+  EXPECT_EQ(form.Label10.Caption(), "");
+  for (const vcl::TControl* c : std::initializer_list<const vcl::TControl*>{
+           &form.Image1, &form.Label12, &form.Image2, &form.Label13})
+    EXPECT_FALSE(c->Visible()) << c->Name();
+  EXPECT_EQ(std::tie(d.OkShowing, d.OkTicks, d.MistakeCount), std::tuple(0, 0, 0));
+  EXPECT_FALSE(d.DrillOver);
+  EXPECT_EQ(d.CheckedNo, 7) << "left alone until the first check";
 
   EXPECT_FALSE(form.Image64.Visible());
   for (const vcl::TButton* b : {&form.Button17, &form.Button18, &form.Button19, &form.Button20,
@@ -118,49 +133,52 @@ TEST_F(DrillTest, ProblemRowShowsDividendDivisorAndSigns) {
     EXPECT_EQ(sign->Font().Size(), 36) << sign->Name();
 }
 
-TEST_F(DrillTest, StartInTheMiddleOfAProblemLeavesWhatWasTypedOnScreen) {
-  startRemainder(0);
-  type({digit((current().Quotient + 1) % 10)});
-  const char typed = shown(form.Image27);
-  ASSERT_EQ(form.Label10.Caption(), "…");
+// A start in the middle of a problem, or during the half-second advance,
+// brings problem 1 up on a clean row: nothing typed, no sign, no feedback,
+// and no advance left over to skip it.
+TEST_F(DrillTest, StartMidProblemOrDuringTheDelayShowsACleanRow) {
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+  };
+  const Case cases[] = {
+      {"wrong quotient typed",
+       [&] {
+         startRemainder(0);
+         type({digit((current().Quotient + 1) % 10)});
+       }},
+      {"quotient and remainder typed",
+       [&] {
+         startRemainder(0);
+         type({digit(current().Quotient), digit((current().Remainder + 1) % 10)});
+       }},
+      {"during the advance delay",
+       [&] {
+         startRemainder(0);
+         answerRight();
+         tick(3);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    startRemainder(1);
 
-  startRemainder(1);
+    EXPECT_EQ(form.Drill.CurrentNo, 1);
+    EXPECT_EQ(form.Drill.EntryStage, 1);
+    EXPECT_EQ(std::string({shown(form.Image27), shown(form.Image28)}), "  ");
+    EXPECT_EQ(form.Label10.Caption(), "");
+    EXPECT_FALSE(form.Label12.Visible() || form.Image1.Visible());
+    EXPECT_FALSE(form.Label13.Visible() || form.Image2.Visible());
 
-  EXPECT_EQ(form.Drill.CurrentNo, 1);
-  EXPECT_EQ(form.Drill.EntryStage, 1);
-  EXPECT_EQ(form.Drill.EnteredQuotient, 0);
-  EXPECT_EQ(shown(form.Image27), typed);
-  EXPECT_EQ(form.Label10.Caption(), "…");
-  EXPECT_FALSE(form.Label12.Visible()) << "problem 1 hides the old ちがうよ";
-  // The next digit overwrites the old one.
-  type({digit(current().Quotient)});
-  EXPECT_EQ(shown(form.Image27), digit(current().Quotient));
-}
-
-TEST_F(DrillTest, StartDuringTheAdvanceDelayKeepsTheDelayButNotItsAdvance) {
-  startEven(0);
-  answerRight();
-  tick(3);
-  const char answered = shown(form.Image27);
-
-  startEven(0);
-  EXPECT_EQ(form.Drill.OkShowing, 1);
-  EXPECT_TRUE(form.Label13.Visible());
-  EXPECT_TRUE(form.Image2.Visible()) << "the reward stays until the first key";
-  EXPECT_EQ(shown(form.Image27), answered);
-
-  tick(3);
-  EXPECT_FALSE(form.Label13.Visible());
-  EXPECT_EQ(shown(form.Image27), ' ');
-  EXPECT_EQ(form.Drill.CurrentNo, 1) << "nothing typed for the new problem 1";
-  EXPECT_EQ(form.Edit1.Text(), "1");
-  tick(20);
-  EXPECT_EQ(form.Drill.CurrentNo, 1);
-
-  answerRight();
-  EXPECT_TRUE(form.Label13.Visible());
-  tick(6);
-  EXPECT_EQ(form.Drill.CurrentNo, 2);
+    // The old delay is gone: problem 1 waits for its own answer.
+    tick(20);
+    EXPECT_EQ(form.Drill.CurrentNo, 1);
+    answerRight();
+    EXPECT_TRUE(form.Label13.Visible());
+    tick(6);
+    EXPECT_EQ(form.Drill.CurrentNo, 2);
+  }
 }
 
 }  // namespace

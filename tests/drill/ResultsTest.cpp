@@ -1,4 +1,6 @@
 // Whole drills through to the results and the clock.
+#include <array>
+
 #include "drill/Results.h"
 #include "tests/drill/DrillFixture.h"
 
@@ -67,7 +69,7 @@ TEST_F(DrillTest, SevenOfTwentyAtTheFirstTryIsThirtyFivePercent) {
   }
 }
 
-TEST_F(DrillTest, SecondDrillCountsTheWrongAnswersOfTheFirst) {
+TEST_F(DrillTest, SecondDrillCountsOnlyItsOwnWrongAnswers) {
   startEven(0);
   for (int n = 1; n <= 10; ++n) {
     if (n < 10)
@@ -85,7 +87,7 @@ TEST_F(DrillTest, SecondDrillCountsTheWrongAnswersOfTheFirst) {
   for (int n = 1; n < 10; ++n) solve();
   answerRight();
   EXPECT_EQ(form.Edit2.Text(), "10");
-  EXPECT_EQ(form.Edit3.Text(), "5");
+  EXPECT_EQ(form.Edit3.Text(), "0");
   EXPECT_EQ(form.Edit4.Text(), "100%");
 }
 
@@ -119,41 +121,49 @@ TEST_F(DrillTest, ClockShowsMinutesAndSecondsAtTheNextTickAfterTheResults) {
   EXPECT_EQ(form.Edit6.Font().Color(), vcl::clYellow);
 }
 
-TEST_F(DrillTest, KeysAfterTheEndCheckTheLastProblemAgain) {
+// Once the results are up they stay what the pupil earned: no key and no
+// click reaches the finished drill until the next start.
+TEST_F(DrillTest, KeysAfterTheEndLeaveTheResultsAsTheyAre) {
   startEven(0);
-  for (int n = 1; n < 10; ++n) solve();
+  for (int n = 1; n < 10; ++n) solve(n > 4);
   showAs(10, 8, 2, 4, 0);
-  type("4");
+  answerRight();
   clockTicks(1);
-  ASSERT_EQ(form.Edit4.Text(), "100%");
-  const std::size_t lines = texts().size();
+  ASSERT_EQ(form.Edit4.Text(), "60%");
+  tick(6);
 
-  // A mouse click on the keypad lands on the cover.
-  form.MouseDown(vcl::TMouseButton::mbLeft, 0, 580, 320);
-  form.MouseUp(vcl::TMouseButton::mbLeft, 0, 580, 320);
-  EXPECT_EQ(form.Drill.EntryStage, 2);
+  const core::DrillState before = form.Drill;
+  const std::array<core::TProblem, 10> slots = [&] {
+    std::array<core::TProblem, 10> out;
+    std::copy_n(form.Tables.Problems.begin(), 10, out.begin());
+    return out;
+  }();
+  const std::size_t ops = opCount();
+  for (const char* keys : {"0", "5", "c", "C", "\b", "c5", "4", "5c", "cc4", "9c0"}) {
+    SCOPED_TRACE(keys);
+    type(keys);
+    form.MouseDown(vcl::TMouseButton::mbLeft, 0, 580, 320);  // on the cover
+    form.MouseUp(vcl::TMouseButton::mbLeft, 0, 580, 320);
+    tick(6);
+    clockTicks(1);
 
-  // A 0 keeps the answer right: the line, the mark and the results again.
-  type("0");
-  EXPECT_EQ(texts().size(), lines + 1);
-  EXPECT_EQ(form.Drill.ClockState, core::ClockStopped);
-  clockTicks(1);
-  EXPECT_EQ(form.Drill.ClockState, core::ClockIdle);
+    EXPECT_EQ(std::tie(form.Drill.EntryStage, form.Drill.MistakeCount, form.Drill.CheckedNo,
+                       form.Drill.FirstTryCount, form.Drill.ClockState, form.Drill.ClockTicks),
+              std::tie(before.EntryStage, before.MistakeCount, before.CheckedNo,
+                       before.FirstTryCount, before.ClockState, before.ClockTicks));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(form.Tables.Problems[i].Status, slots[i].Status) << i;
+    EXPECT_EQ(opCount(), ops) << "the log is not painted again";
+    EXPECT_EQ(form.Edit2.Text(), "6");
+    EXPECT_EQ(form.Edit3.Text(), "4");
+    EXPECT_EQ(form.Edit4.Text(), "60%");
+    EXPECT_FALSE(form.Label12.Visible() || form.Label13.Visible() || form.Image1.Visible());
+    EXPECT_EQ(std::string({shown(form.Image27), shown(form.Image28)}), "  ");
+  }
 
-  // A digit that makes it wrong counts, while the results stay as they were.
-  type("c5");
-  EXPECT_TRUE(form.Label12.Visible());
-  EXPECT_EQ(form.Tables.Problems[9].Status, core::StatusMissed);
-  EXPECT_EQ(form.Drill.MistakeCount, 1);
-  EXPECT_EQ(form.Edit3.Text(), "0");
-  EXPECT_EQ(form.Edit4.Text(), "100%");
-
-  // Right once more: counted afresh.
-  type("c");
-  EXPECT_EQ(form.Edit2.Text(), "9");
-  EXPECT_EQ(form.Edit3.Text(), "1");
-  EXPECT_EQ(form.Edit4.Text(), "90%");
-  EXPECT_TRUE(marks().back().picture == form.Image13.Picture());
+  // The next start takes keys again.
+  startEven(0);
+  answerRight();
+  EXPECT_TRUE(form.Label13.Visible());
 }
 
 TEST_F(DrillTest, HundredProblemsFillFourColumnsOfTheLog) {

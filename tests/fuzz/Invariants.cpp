@@ -156,6 +156,15 @@ void Checker::start(int button, int item) {
       {TCanvasOp::Kind::Rectangle, LogLeft, LogTop, LogRight, LogBottom, {}, {}});
   resultsVisible_ = false;
   timeVisible_ = false;
+  // A new drill counts its own wrong answers and starts on a clean row.
+  d_.MistakeCount = 0;
+  d_.DrillOver = false;
+  d_.OkShowing = 0;
+  d_.OkTicks = 0;
+  cells_[3] = blank_;
+  cells_[4] = blank_;
+  label10_.clear();
+  wrongVisible_ = wrongLabelVisible_ = rewardVisible_ = okVisible_ = false;
   d_.DrillSize = DrillSizes[item];
   for (int i = 0; i < d_.DrillSize; ++i) status_[i] = core::StatusNotShown;
   d_.CurrentNo = 0;
@@ -203,7 +212,7 @@ void Checker::showNext() {
 }
 
 void Checker::digit(int digit) {
-  if (d_.CurrentNo == 0) return;  // no problem yet: the key does nothing
+  if (d_.CurrentNo == 0 || d_.DrillOver) return;  // no drill running: the key does nothing
   const int stage = d_.EntryStage;
   if (stage == 1) {
     d_.EnteredQuotient = digit;
@@ -219,7 +228,7 @@ void Checker::digit(int digit) {
 }
 
 void Checker::clear() {
-  if (d_.CurrentNo == 0) return;
+  if (d_.CurrentNo == 0 || d_.DrillOver) return;
   if (d_.EntryStage > 1) --d_.EntryStage;
   wrongVisible_ = false;
   wrongLabelVisible_ = false;
@@ -239,6 +248,7 @@ void Checker::check() {
   rewardVisible_ = false;
   d_.CheckedNo = d_.CurrentNo;
   d_.OkShowing = 0;
+  okVisible_ = false;
   const TProblem& p = current();
   if (d_.EntryStage == 2 && d_.EnteredQuotient != p.Quotient) wrong();
   if (!(d_.EntryStage == 3 || (d_.EntryStage == 2 && p.Remainder == 0))) return;
@@ -284,6 +294,7 @@ void Checker::results() {
   for (int i = 0; i < d_.CheckedNo; ++i)
     if (status_[i] == core::StatusFirstTry) ++d_.FirstTryCount;
   resultsVisible_ = true;
+  d_.DrillOver = true;
   d_.ClockState = core::ClockStopped;
   edit2_ = std::to_string(d_.FirstTryCount);
   edit3_ = std::to_string(d_.MistakeCount);
@@ -348,7 +359,7 @@ void Checker::after(const Event& step, int errorsReported) {
     case EventKind::Key: {
       const int c = step.a;
       if (c >= '0' && c <= '9') digit(c - '0');
-      if (c == 'c') clear();
+      if (c == 'c' || c == 'C' || c == '\b') clear();
       break;
     }
     case EventKind::MouseDown: {
@@ -408,8 +419,9 @@ void Checker::after(const Event& step, int errorsReported) {
       break;
   }
 
-  // Counts that only ever grow; the clock restarts only with a drill.
-  if (form_.Drill.MistakeCount < drillBefore_.MistakeCount) fail("MistakeCount went down");
+  // Counts that only grow within a drill; a start sets both back to 0.
+  if (form_.Drill.MistakeCount < drillBefore_.MistakeCount && step.kind != EventKind::Start)
+    fail("MistakeCount went down");
   if (form_.Drill.ClockTicks < drillBefore_.ClockTicks && step.kind != EventKind::Start)
     fail("ClockTicks went down");
   const bool panelEvent = step.kind == EventKind::Step || step.kind == EventKind::SpinValue ||
@@ -602,6 +614,8 @@ void Checker::checkRules() const {
     fail("ClockState " + std::to_string(d.ClockState));
   if (d.MistakeCount < 0 || d.ClockTicks < 0) fail("a count went negative");
   if (form_.Label13.Visible() && !rightSeen_) fail("\"ＯＫ!\" shown without a right answer");
+  if (form_.Label13.Visible() && form_.Label12.Visible())
+    fail("\"ＯＫ!\" and \"ちがうよ\" together");
   if (form_.Edit4.Visible()) {
     if (d.CheckedNo <= 0) fail("a rate shown over no problems");
     if (form_.Edit4.Text() != std::to_string(d.FirstTryCount * 100 / d.CheckedNo) + "%")
@@ -643,6 +657,7 @@ void Checker::checkDrill() {
       {"OkTicks", {f.OkTicks, d_.OkTicks}},
       {"ClockState", {f.ClockState, d_.ClockState}},
       {"ClockTicks", {f.ClockTicks, d_.ClockTicks}},
+      {"DrillOver", {f.DrillOver, d_.DrillOver}},
   };
   for (const auto& [name, values] : fields)
     if (values.first != values.second)

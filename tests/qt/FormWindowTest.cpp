@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "app/Form1.h"
@@ -173,6 +175,24 @@ TEST_F(FormWindowTest, DigitsTypedOnTheWindowRunTheDrill) {
   // Input methods stay out of the way of digits.
   EXPECT_FALSE(window.testAttribute(Qt::WA_InputMethodEnabled));
   EXPECT_FALSE(widget(form.Edit1)->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+TEST_F(FormWindowTest, ShiftCapsLockCAndBackspaceTakeADigitBack) {
+  showAndActivate();
+  QTest::mouseClick(widget<QPushButton>(form.Button29), Qt::LeftButton);
+  ASSERT_EQ(form.Drill.CurrentNo, 1);
+  const std::function<void()> takeBack[] = {
+      [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ShiftModifier); },
+      [] { QTest::keyClick(QApplication::focusWidget(), 'C'); },  // Caps Lock on
+      [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace); },
+  };
+  for (std::size_t i = 0; i < std::size(takeBack); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), '4');
+    ASSERT_EQ(form.Drill.EntryStage, 2) << i;
+    takeBack[i]();
+    EXPECT_EQ(form.Drill.EntryStage, 1) << i;
+    EXPECT_EQ(form.Drill.EnteredQuotient, 0) << i;
+  }
 }
 
 TEST_F(FormWindowTest, FocusStartsOnButton29AndTabFollowsTabOrder) {
