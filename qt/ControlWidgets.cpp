@@ -10,11 +10,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <climits>
 
 #include "qt/Fonts.h"
 #include "qt/GraphicControls.h"
+#include "qt/TextFit.h"
 
 namespace qtui {
 namespace {
@@ -52,11 +55,15 @@ class View : public ControlView {
     const QRect bounds(control_.Left(), control_.Top(), control_.Width(), control_.Height());
     if (widget_->geometry() != bounds) widget_->setGeometry(bounds);
     widget_->setEnabled(control_.Enabled());
-    const QFont font = toQFont(control_.Font());
+    const QFont font = shownFont();
     if (widget_->font() != font) widget_->setFont(font);
     if (widget_->isVisibleTo(widget_->parentWidget()) != control_.Visible())
       widget_->setVisible(control_.Visible());
   }
+
+  // The font the widget shows its text in: the control's own, unless the
+  // text needs a narrower one to show whole.
+  virtual QFont shownFont() const { return toQFont(control_.Font()); }
 
   Control& control_;
   Widget* widget_;
@@ -90,10 +97,25 @@ class ButtonView : public View<vcl::TButton, QPushButton> {
 // drill); the layout's heights are this rule for their fonts.
 constexpr int EditBorderHeight = 8;
 
-class EditView : public View<vcl::TEdit, QLineEdit> {
+// A line edit that tells how wide a text may be and still show whole: its
+// contents less the margin the edit keeps on either side of the text.
+class FittingLineEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  int textRoom() const {
+    constexpr int TextMargin = 2;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * TextMargin;
+  }
+};
+
+class EditView : public View<vcl::TEdit, FittingLineEdit> {
  public:
   EditView(vcl::TEdit& edit, QWidget* parent, Dispatcher dispatch)
-      : View(edit, new QLineEdit(parent), std::move(dispatch)) {
+      : View(edit, new FittingLineEdit(parent), std::move(dispatch)) {
     QObject::connect(widget_, &QLineEdit::textEdited, &context_, [this](const QString& text) {
       userEvent([this, text] { control_.SetText(text.toStdString()); });
     });
@@ -113,6 +135,13 @@ class EditView : public View<vcl::TEdit, QLineEdit> {
   }
 
  private:
+  // A figure the program shows (a rate of 100%, a long count) is condensed
+  // or made smaller to fit the box rather than cut off at its border.
+  QFont shownFont() const override {
+    return fitTextToWidth(toQFont(control_.Font()), QString::fromStdString(control_.Text()),
+                          widget_->textRoom());
+  }
+
   void fitHeightToFont() {
     const int height = QFontMetrics(toQFont(control_.Font())).height() + EditBorderHeight;
     if (height != control_.Height())

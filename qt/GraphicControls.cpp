@@ -2,9 +2,11 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <climits>
 
 #include "qt/Fonts.h"
 #include "qt/PictureCache.h"
+#include "qt/TextFit.h"
 
 namespace qtui {
 namespace {
@@ -13,25 +15,26 @@ constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
 // The colour the platform gives the text of a disabled control.
 constexpr vcl::TColor GrayText = 0x808080;
 
-// The Japanese faces that stand in for the layout's font set Latin text wider
-// than the face the layout was made with, which would push a label near the
-// right edge out of the window. Such a label is condensed until it fits, by
-// at most a quarter.
-constexpr int MinStretch = 75;
-
 QString labelText(const vcl::TLabel& label) {
   return label.Caption().empty() ? QStringLiteral(" ") : QString::fromStdString(label.Caption());
 }
 
-QFont labelFont(const vcl::TLabel& label) {
-  QFont font = toQFont(label.Font());
+// The room a label's text has to its right: up to the parent's edge, or up
+// to a shown windowed control beside it on its line, which would cover it,
+// less a narrow gap so that the two do not touch.
+int labelRoom(const vcl::TLabel& label, int lineHeight) {
+  constexpr int Gap = 4;
   const vcl::TWinControl* parent = label.Parent();
-  if (!parent) return font;
-  const long long room = static_cast<long long>(parent->Width()) - label.Left();
-  const int width = QFontMetrics(font).boundingRect(QRect(), TextFlags, labelText(label)).width();
-  if (room <= 0 || width <= room) return font;
-  font.setStretch(static_cast<int>(std::max<long long>(MinStretch, room * 100 / width)));
-  return font;
+  if (!parent) return 0;
+  long long right = parent->Width();
+  const long long top = label.Top(), bottom = top + lineHeight;
+  for (const vcl::TControl* sibling : parent->Controls()) {
+    if (!sibling->IsWindowed() || !sibling->Visible() || sibling->Left() <= label.Left()) continue;
+    const long long siblingTop = sibling->Top(), siblingBottom = siblingTop + sibling->Height();
+    if (siblingTop < bottom && top < siblingBottom)
+      right = std::min<long long>(right, sibling->Left() - Gap);
+  }
+  return static_cast<int>(std::clamp<long long>(right - label.Left(), 0, INT_MAX));
 }
 
 void paintImage(QPainter& painter, const vcl::TImage& image, const QRect& rect,
@@ -58,8 +61,20 @@ void paintLabel(QPainter& painter, const vcl::TLabel& label, const QRect& rect) 
 
 }  // namespace
 
+QFont labelFont(const vcl::TLabel& label) {
+  const QFont font = toQFont(label.Font());
+  if (!label.Parent()) return font;
+  const int room = labelRoom(label, QFontMetrics(font).height());
+  return room > 0 ? fitTextToWidth(font, labelText(label), room) : font;
+}
+
 QSize labelTextSize(const vcl::TLabel& label) {
-  return QFontMetrics(labelFont(label)).boundingRect(QRect(), TextFlags, labelText(label)).size();
+  const QFont font = labelFont(label);
+  QSize size = QFontMetrics(font).boundingRect(QRect(), TextFlags, labelText(label)).size();
+  // Trailing blanks past the room would only reach under the neighbour.
+  const int room = labelRoom(label, size.height());
+  if (room > 0 && size.width() > room) size.setWidth(room);
+  return size;
 }
 
 void paintGraphicChildren(QPainter& painter, const vcl::TWinControl& parent, const QRegion& region,

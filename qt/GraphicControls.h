@@ -3,6 +3,7 @@
 // where they are measured and painted.
 #pragma once
 
+#include <QFont>
 #include <QPainter>
 #include <QRegion>
 #include <QSize>
@@ -12,6 +13,9 @@
 namespace qtui {
 
 class PictureCache;
+
+// The font a label is painted in: its own, fitted to the room it has.
+QFont labelFont(const vcl::TLabel& label);
 
 // The size an auto-sized label takes: its text in its font (an empty caption
 // keeps the height of one line).

@@ -1,6 +1,8 @@
 // Grabs one drill as a pupil sees it into PNG files, without a display:
 // drimo_drill_screenshots [dir] writes drill-1-start.png, drill-2-wrong.png,
-// drill-3-right.png and drill-4-results.png.
+// drill-3-right.png and drill-4-results.png, then the ends of two more
+// drills with the widest figures: drill-5-perfect.png (100 of 100 in 99 分
+// 59 秒) and drill-6-restart.png (a new drill started during the delay).
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -71,5 +73,24 @@ int main(int argc, char** argv) {
   answer();
   tick(form.Timer2, 1);
   ok = save(window, dir, "drill-4-results.png") && ok;
+
+  form.RadioGroup1.SetItemIndex(3);
+  window.dispatch([&] { form.Button31Click(&form.Button31); });
+  for (int i = 0; i < 59999; ++i) form.Timer2Timer(&form.Timer2);
+  while (form.Drill.CurrentNo < form.Drill.DrillSize) {
+    answer();
+    tick(form.Timer1, 6);
+  }
+  answer();
+  tick(form.Timer1, 6);
+  tick(form.Timer2, 1);
+  ok = save(window, dir, "drill-5-perfect.png") && ok;
+
+  form.RadioGroup1.SetItemIndex(0);
+  window.dispatch([&] { form.Button29Click(&form.Button29); });
+  answer();
+  tick(form.Timer1, 3);
+  window.dispatch([&] { form.Button29Click(&form.Button29); });
+  ok = save(window, dir, "drill-6-restart.png") && ok;
   return ok ? 0 : 1;
 }
