@@ -29,7 +29,9 @@ void giveWrongFeedback(DrillView& view, core::TProblem& problem) {
 void giveRightFeedback(DrillView& view, const core::TProblem& problem) {
   core::DrillState& drill = view.Drill;
   const std::int32_t reward = view.Rng.RandomBelow(RewardCount);
+  // "ちがうよ" goes with its picture: praise and a wrong mark never show together.
   view.Image1.SetVisible(false);
+  view.Label12.SetVisible(false);
   view.Image2.SetVisible(true);
   view.Image2.SetPicture(view.Rewards[static_cast<std::size_t>(reward)]->Picture());
   view.Label13.SetVisible(true);

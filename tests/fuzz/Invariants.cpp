@@ -267,6 +267,7 @@ void Checker::wrong() {
 
 void Checker::right() {
   wrongVisible_ = false;
+  wrongLabelVisible_ = false;
   rewardVisible_ = true;
   okVisible_ = true;
   rightSeen_ = true;
