@@ -23,14 +23,6 @@
 
 namespace {
 
-void ensureApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "test_qt";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-}
-
 struct Ending {
   const char* name;
   int itemIndex;       // 10, 20, 50 or 100 problems
@@ -151,7 +143,6 @@ class TextFitTest : public ::testing::TestWithParam<Ending> {
     EXPECT_LE(metrics.height(), contents.height()) << button.text().toStdString();
   }
 
-  int ensured = (ensureApplication(), 0);
   app::TForm1 form;
   qtui::FormWindow window{form};
 };
