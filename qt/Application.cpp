@@ -7,6 +7,20 @@
 
 namespace qtui {
 
+void preferOffscreenWithoutDisplay() {
+  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+  if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void keepToolkitNoticesQuiet() {
+  static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && previous) previous(type, context, text);
+  });
+}
+
 struct Application::Impl {
   Impl(int& argc, char** argv) : app(argc, argv) {}
   QApplication app;

@@ -10,6 +10,15 @@ class TForm;
 
 namespace qtui {
 
+// Chooses the offscreen platform when no platform is set and there is no
+// display to show on (over SSH, in a script); call before Application.
+void preferOffscreenWithoutDisplay();
+
+// Drops the toolkit's own notices (debug, info, warnings) from the error
+// output, which then carries only the program's messages; critical and
+// fatal ones still show.
+void keepToolkitNoticesQuiet();
+
 class Application {
  public:
   Application(int& argc, char** argv);

@@ -14,9 +14,16 @@ namespace {
 constexpr int Far = 1 << 20;
 int clampCoord(int v) { return std::clamp(v, -Far, Far); }
 
-QPen onePixelPen(vcl::TColor color) {
+// Outlines and rules are one pixel on the screen, but never thinner than
+// 1/300 inch: one pixel of a 600 or 1200 dpi printer hardly shows on paper.
+int strokeWidth(const QPainter& painter) {
+  const int dpi = painter.device() ? painter.device()->logicalDpiX() : 0;
+  return std::max(1, (dpi + 299) / 300);
+}
+
+QPen strokePen(const QPainter& painter, vcl::TColor color) {
   QPen pen(toQColor(color));
-  pen.setWidth(1);
+  pen.setWidth(strokeWidth(painter));
   pen.setCapStyle(Qt::SquareCap);
   pen.setJoinStyle(Qt::MiterJoin);
   return pen;
@@ -35,10 +42,14 @@ QRect paintRectangle(QPainter& painter, const vcl::TCanvas& canvas, int left, in
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(area, toQColor(canvas.Brush.Color));
-  painter.setPen(onePixelPen(canvas.Pen.Color));
-  painter.setBrush(Qt::NoBrush);
-  // A one-pixel outline of a w × h rectangle covers w + 1 × h + 1 pixels.
-  painter.drawRect(area.adjusted(0, 0, -1, -1));
+  // The outline lies inside the rectangle, as a one-pixel one would, however
+  // wide it is.
+  const QColor pen = toQColor(canvas.Pen.Color);
+  const int w = std::min({strokeWidth(painter), area.width(), area.height()});
+  painter.fillRect(QRect(area.left(), area.top(), area.width(), w), pen);
+  painter.fillRect(QRect(area.left(), area.bottom() - w + 1, area.width(), w), pen);
+  painter.fillRect(QRect(area.left(), area.top(), w, area.height()), pen);
+  painter.fillRect(QRect(area.right() - w + 1, area.top(), w, area.height()), pen);
   painter.restore();
   return area;
 }
@@ -80,10 +91,11 @@ QRect paintLine(QPainter& painter, const vcl::TCanvas& canvas, int x1, int y1, i
     to.ry() += to.y() > from.y() ? -1 : 1;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(onePixelPen(canvas.Pen.Color));
+  painter.setPen(strokePen(painter, canvas.Pen.Color));
   painter.drawLine(from, to);
   painter.restore();
-  return QRect(from, to).normalized().adjusted(-1, -1, 1, 1);
+  const int reach = strokeWidth(painter);
+  return QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach);
 }
 
 }  // namespace qtui

@@ -13,8 +13,9 @@ namespace qtui {
 
 class PictureCache;
 
-// Outlines (left, top)–(right − 1, bottom − 1) with a one-pixel pen and fills
-// the inside with the brush.
+// Fills (left, top)–(right − 1, bottom − 1) with the brush and outlines it
+// just inside with the pen: one pixel on the screen, at least 1/300 inch on
+// a printer.
 QRect paintRectangle(QPainter& painter, const vcl::TCanvas& canvas, int left, int top, int right,
                      int bottom);
 // The text with the top left of its character cell at (x, y), on a box of
@@ -24,7 +25,8 @@ QRect paintText(QPainter& painter, const vcl::TCanvas& canvas, int x, int y,
 // The picture at its own size.
 QRect paintPicture(QPainter& painter, PictureCache& pictures, int x, int y,
                    const vcl::TPicture& picture);
-// From (x1, y1) up to but not including (x2, y2), with the pen.
+// From (x1, y1) up to but not including (x2, y2), with the pen, as wide as
+// a rectangle's outline and centred on the line.
 QRect paintLine(QPainter& painter, const vcl::TCanvas& canvas, int x1, int y1, int x2, int y2);
 
 }  // namespace qtui

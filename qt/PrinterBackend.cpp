@@ -1,6 +1,7 @@
 #include "qt/PrinterBackend.h"
 
 #include <QPainter>
+#include <QPageSize>
 #include <QPrinter>
 
 #include "qt/CanvasPainting.h"
@@ -55,6 +56,11 @@ QPrinter& PrinterBackend::printer() {
   return *impl_->printer;
 }
 
+void PrinterBackend::setPaper(Paper paper) {
+  printer().setPageSize(QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4));
+  printer().setResolution(DotsPerInch);
+}
+
 int PrinterBackend::pageWidth() {
   checkReady();
   return printer().width();
@@ -74,22 +80,50 @@ std::string PrinterBackend::cannotStartMessage() const {
   return "印刷を始められませんでした。プリンタの電源とつながりを確かめてください。";
 }
 
+void PrinterBackend::setTitle(const std::string& title) { title_ = title; }
+
 vcl::TCanvasBackend& PrinterBackend::beginDoc() {
   checkReady();
+  if (oneDocument_ && impl_->painter.isActive()) {
+    if (!printer().newPage()) throw vcl::EPrinter(cannotStartMessage());
+    pageOpen_ = true;
+    return impl_->page;
+  }
   prepareJob();
+  printer().setDocName(QString::fromStdString(title_));
   if (!impl_->painter.begin(&printer())) throw vcl::EPrinter(cannotStartMessage());
+  pageOpen_ = true;
   return impl_->page;
 }
 
 void PrinterBackend::endDoc() {
+  pageOpen_ = false;
+  if (oneDocument_) return;  // the page stays in the open document
   if (!impl_->painter.end())
     throw vcl::EPrinter("印刷を終えられませんでした。プリンタを確かめてください。");
   jobEnded();
 }
 
 void PrinterBackend::abortDoc() {
+  // A bound document is dropped whole: its pages make one sheet set.
+  pageOpen_ = false;
   printer().abort();
   if (impl_->painter.isActive()) impl_->painter.end();
+  jobAborted();
+}
+
+void PrinterBackend::finishDocument() {
+  if (!impl_->painter.isActive()) return;
+  if (!impl_->painter.end())
+    throw vcl::EPrinter("印刷を終えられませんでした。プリンタを確かめてください。");
+  jobEnded();
+}
+
+void PrinterBackend::dropDocument() {
+  if (!impl_->painter.isActive()) return;
+  pageOpen_ = false;
+  printer().abort();
+  impl_->painter.end();
   jobAborted();
 }
 

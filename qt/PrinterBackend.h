@@ -14,6 +14,11 @@ class QPrinter;
 
 namespace qtui {
 
+enum class Paper { A4, Letter };
+
+// The resolution sheets are laid out for, as on a typical office printer.
+inline constexpr int DotsPerInch = 600;
+
 class PrinterBackend : public vcl::TPrinterBackend {
  public:
   ~PrinterBackend() override;
@@ -23,16 +28,29 @@ class PrinterBackend : public vcl::TPrinterBackend {
   int pageWidth() override;
   int pageHeight() override;
   int pixelsPerInchY() override;
+  void setTitle(const std::string& title) override;
   vcl::TCanvasBackend& beginDoc() override;
   void endDoc() override;
   void abortDoc() override;
 
   QPrinter& printer();
+  // The paper size, at DotsPerInch; counts from the next layout on.
+  void setPaper(Paper paper);
 
  protected:
   // The printer is made at its first use, not at start-up: opening the
   // system's printing costs time a pupil would wait for.
   explicit PrinterBackend(std::function<std::unique_ptr<QPrinter>()> makePrinter);
+
+  // From here on every job is the next page of one document, which
+  // finishDocument() closes; until then it is one open painting session.
+  void bindJobsIntoOneDocument() { oneDocument_ = true; }
+  // Ends the document of bound jobs; raises vcl::EPrinter when it cannot.
+  void finishDocument();
+  // Drops the document of bound jobs, pages already ended included.
+  void dropDocument();
+
+  const std::string& jobTitle() const { return title_; }
 
   // Raises vcl::EPrinter when there is nothing to print on.
   virtual void checkReady() = 0;
@@ -47,6 +65,9 @@ class PrinterBackend : public vcl::TPrinterBackend {
   class Page;
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::string title_;
+  bool oneDocument_ = false;
+  bool pageOpen_ = false;
 };
 
 }  // namespace qtui

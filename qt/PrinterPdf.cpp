@@ -9,15 +9,14 @@
 namespace qtui {
 namespace {
 
-constexpr int DotsPerInch = 600;
 constexpr double BorderMillimetres = 5.0;
 
-std::unique_ptr<QPrinter> pdfPrinter() {
+std::unique_ptr<QPrinter> pdfPrinter(Paper paper) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
   printer->setResolution(DotsPerInch);
   printer->setPageLayout(QPageLayout(
-      QPageSize(QPageSize::A4), QPageLayout::Portrait,
+      QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
       QMarginsF(BorderMillimetres, BorderMillimetres, BorderMillimetres, BorderMillimetres),
       QPageLayout::Millimeter));
   return printer;
@@ -25,8 +24,13 @@ std::unique_ptr<QPrinter> pdfPrinter() {
 
 }  // namespace
 
-PdfPrinter::PdfPrinter(std::function<std::string(int job)> fileForJob)
-    : PrinterBackend(pdfPrinter), fileForJob_(std::move(fileForJob)) {}
+PdfPrinter::PdfPrinter(std::function<std::string(int job)> fileForJob, Paper paper)
+    : PrinterBackend([paper] { return pdfPrinter(paper); }), fileForJob_(std::move(fileForJob)) {}
+
+PdfBook::PdfBook(const std::string& file, Paper paper)
+    : PdfPrinter([file](int) { return file; }, paper) {
+  bindJobsIntoOneDocument();
+}
 
 void PdfPrinter::prepareJob() {
   current_ = fileForJob_(++jobs_);

@@ -14,7 +14,7 @@ namespace qtui {
 class PdfPrinter : public PrinterBackend {
  public:
   // Job n (from 1) is written to fileForJob(n).
-  explicit PdfPrinter(std::function<std::string(int job)> fileForJob);
+  explicit PdfPrinter(std::function<std::string(int job)> fileForJob, Paper paper = Paper::A4);
 
   // The files of the jobs that ended, in order.
   const std::vector<std::string>& writtenFiles() const { return written_; }
@@ -31,6 +31,16 @@ class PdfPrinter : public PrinterBackend {
   int jobs_ = 0;
   std::string current_;
   std::vector<std::string> written_;
+};
+
+// PDF output of one sheet set: every job is the next page of one file, the
+// question sheet first, the answer sheet second. The file is complete when
+// finish() returns; a job that fails, or drop(), removes it.
+class PdfBook : public PdfPrinter {
+ public:
+  PdfBook(const std::string& file, Paper paper);
+  void finish() { finishDocument(); }
+  void drop() { dropDocument(); }
 };
 
 }  // namespace qtui

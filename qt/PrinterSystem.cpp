@@ -1,6 +1,8 @@
 #include "qt/PrinterSystem.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -10,8 +12,18 @@ namespace qtui {
 SystemPrinter::SystemPrinter()
     : PrinterBackend([] { return std::make_unique<QPrinter>(QPrinter::HighResolution); }) {}
 
+void SystemPrinter::useQueue(const std::string& name) {
+  queue_ = name;
+  printer().setOutputFormat(QPrinter::NativeFormat);
+  printer().setPrinterName(QString::fromStdString(name));
+}
+
 void SystemPrinter::checkReady() {
   QPrinter& p = printer();
+  if (!queue_.empty()) {
+    if (!QPrinterInfo::printerInfo(QString::fromStdString(queue_)).isNull()) return;
+    throw vcl::EPrinter("プリンタ「" + queue_ + "」が見つかりません。");
+  }
   if (p.outputFormat() == QPrinter::PdfFormat) {
     if (!p.outputFileName().isEmpty()) return;  // "print to file" from the dialog
   } else if (!QPrinterInfo::printerInfo(p.printerName()).isNull()) {
@@ -29,10 +41,28 @@ void SystemPrinter::checkReady() {
       "プリンタが見つかりません。プリンタがつながっていて、電源が入っているかを確かめてください。");
 }
 
+// Printed to a file, each job goes to a file of its own beside the chosen
+// one, named by the job ("sheet-問題.pdf", "sheet-答え.pdf"): one file for
+// both would keep only the last job.
+void SystemPrinter::prepareJob() {
+  QPrinter& p = printer();
+  if (p.outputFormat() != QPrinter::PdfFormat || jobTitle().empty()) return;
+  if (chosenFile_.isEmpty()) chosenFile_ = p.outputFileName();
+  const QFileInfo chosen(chosenFile_);
+  const QString suffix = chosen.suffix().isEmpty() ? QString() : "." + chosen.suffix();
+  p.setOutputFileName(chosen.dir().filePath(chosen.completeBaseName() + "-" +
+                                            QString::fromStdString(jobTitle()) + suffix));
+}
+
 bool SystemPrinter::runSetupDialog(QWidget* parent) {
-  QPrintDialog dialog(&printer(), parent ? parent : QApplication::activeWindow());
+  QPrinter& p = printer();
+  if (!chosenFile_.isEmpty()) p.setOutputFileName(chosenFile_);
+  QPrintDialog dialog(&p, parent ? parent : QApplication::activeWindow());
   dialog.setWindowTitle(QString::fromUtf8("プリンタの設定"));
-  return dialog.exec() == QDialog::Accepted;
+  const bool confirmed = dialog.exec() == QDialog::Accepted;
+  chosenFile_ = p.outputFormat() == QPrinter::PdfFormat ? p.outputFileName() : QString();
+  if (confirmed) queue_.clear();
+  return confirmed;
 }
 
 }  // namespace qtui

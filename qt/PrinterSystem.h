@@ -2,6 +2,9 @@
 // chose in the printer dialog (which may also be "print to file").
 #pragma once
 
+#include <QString>
+#include <string>
+
 #include "qt/PrinterBackend.h"
 
 class QWidget;
@@ -17,8 +20,17 @@ class SystemPrinter : public PrinterBackend {
   // Without a parent it opens over the active window.
   bool runSetupDialog(QWidget* parent = nullptr);
 
+  // Prints on this queue only: when it is not there, printing fails rather
+  // than falling back on the default printer.
+  void useQueue(const std::string& name);
+
  protected:
   void checkReady() override;
+  void prepareJob() override;
+
+ private:
+  std::string queue_;
+  QString chosenFile_;  // "print to file": the name chosen in the dialog
 };
 
 }  // namespace qtui

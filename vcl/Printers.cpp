@@ -20,6 +20,7 @@ void TPrinter::BeginDoc() {
   if (printing_) throw EPrinter("印刷中です。");
   TPrinterBackend& b = backend();
   const int ppi = b.pixelsPerInchY();
+  b.setTitle(Title);
   TCanvasBackend& surface = b.beginDoc();
   printing_ = true;
   Canvas.Font.SetPixelsPerInch(ppi);

@@ -5,6 +5,8 @@
 // printer and every call raises EPrinter.
 #pragma once
 
+#include <string>
+
 #include "vcl/Canvas.h"
 #include "vcl/Exceptions.h"
 
@@ -18,6 +20,8 @@ class TPrinterBackend {
   virtual int pageWidth() = 0;
   virtual int pageHeight() = 0;
   virtual int pixelsPerInchY() = 0;
+  // The title of the job about to begin, for the queue and for naming.
+  virtual void setTitle(const std::string& /*title*/) {}
   // Starts a job and its page; returns the surface to draw on.
   virtual TCanvasBackend& beginDoc() = 0;
   // Ends the page and the job and hands it to the printer.
@@ -29,6 +33,8 @@ class TPrinterBackend {
 class TPrinter {
  public:
   TCanvas Canvas;
+  // The next job's name in the print queue.
+  std::string Title;
 
   void SetBackend(TPrinterBackend* backend);
   TPrinterBackend* Backend() const { return backend_; }

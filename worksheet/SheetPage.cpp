@@ -38,6 +38,7 @@ void printQuestionAndAnswerSheets(const SheetView& view, std::int32_t count,
                                   const std::function<void(std::int32_t k)>& drawQuestion,
                                   const std::function<void(std::int32_t k)>& drawAnswer) {
   vcl::TCanvas& canvas = view.Printer.Canvas;
+  view.Printer.Title = QuestionSheetTitle;
   vcl::TPrintJob questions(view.Printer);
   if (view.CheckBox12.Checked()) drawNameField(canvas, view.Sheet);
   setDigitHeight(canvas, view.Sheet);
@@ -45,6 +46,7 @@ void printQuestionAndAnswerSheets(const SheetView& view, std::int32_t count,
   questions.End();
 
   if (!view.CheckBox13.Checked()) return;
+  view.Printer.Title = AnswerSheetTitle;
   vcl::TPrintJob answers(view.Printer);
   for (std::int32_t k = 0; k < count; ++k) drawAnswer(k);
   answers.End();

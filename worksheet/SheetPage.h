@@ -23,6 +23,11 @@ struct SheetView {
   const vcl::TCheckBox& CheckBox13;  // answer sheet after the question sheet
 };
 
+// The two jobs' names in the print queue, and in the file names when a
+// printer prints to a file.
+inline constexpr const char* QuestionSheetTitle = "問題";
+inline constexpr const char* AnswerSheetTitle = "答え";
+
 // Digits larger than this many points are printed at this size.
 inline constexpr int MaxDigitPoints = 20;
 

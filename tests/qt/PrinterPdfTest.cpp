@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <climits>
@@ -69,6 +70,27 @@ TEST_F(PrinterPdfTest, DroppedJobLeavesNoFile) {
   EXPECT_EQ(pdf.writtenFiles().size(), 1u);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(fileFor(2))));
   EXPECT_FALSE(form->Printer.Printing());
+}
+
+// "Print to file" chosen in the printer dialog: both sheets land, each in a
+// file named by its job beside the chosen one, again at the next click.
+TEST(SystemPrinterTest, PrintToFileKeepsQuestionAndAnswerSheets) {
+  QTemporaryDir dir;
+  qtui::SystemPrinter printer;
+  printer.printer().setOutputFormat(QPrinter::PdfFormat);
+  printer.printer().setOutputFileName(dir.filePath("sheet.pdf"));
+  app::TForm1 form;
+  form.Printer.SetBackend(&printer);
+  std::string reported;
+  form.OnError = [&](const std::string& message) { reported = message; };
+  form.CheckBox13.SetChecked(true);
+  for (auto preset : {&app::TForm1::Button7Click, &app::TForm1::Button4Click}) {
+    form.Dispatch([&] { (form.*preset)(nullptr); });
+    EXPECT_EQ(reported, "");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{"sheet-問題.pdf", "sheet-答え.pdf"}));
+  }
+  form.Printer.SetBackend(nullptr);
 }
 
 TEST(SystemPrinterTest, NoPrinterIsReportedNotPrintedTo) {

@@ -1,0 +1,64 @@
+// One worksheet order, as a teacher would set it on the hidden panel: which
+// sheet (a preset, or the rows, list, count and layout of a sheet of one's
+// own), the name field and answer boxes, the paper and, for a repeatable
+// sheet, the generator's seed. Applying it sets the panel's boxes and spin
+// edits and clicks its buttons, so it prints exactly what the clicks would,
+// on whatever printer the form has.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "worksheet/PageLayout.h"
+
+namespace app {
+
+class TForm1;
+
+enum class SheetKind {
+  Even90,        // preset "余りのないわり算９０題"
+  Remainder100,  // preset "余りのあるわり算１００題"
+  Hard100,       // preset "難しいのだけ１００題"
+  Times81,       // preset "かけ算九九逆８１題"
+  Times,         // fill-in times tables of chosen rows
+  Even,          // divisions that come out even
+  Remainder,     // divisions with a remainder
+  Hard,          // the hard list
+};
+
+enum class Paper { A4, Letter };
+
+struct SheetOrder {
+  SheetKind kind = SheetKind::Even90;
+  // Times-table rows, index 0 for row 0; a times sheet only. All ticked by
+  // default, as the times-table preset leaves them.
+  std::array<bool, 10> rows{true, true, true, true, true, true, true, true, true, true};
+  bool noZero = false;  // times sheet without the factor 0
+  // Problems on the sheet, capped at the list's size; custom sheets only.
+  std::optional<std::int32_t> count;
+  // The four spin edits; custom sheets only.
+  std::optional<worksheet::LayoutInputs> layout;
+  bool answers = false;  // answer sheet after the question sheet
+  bool nameField = true;
+  Paper paper = Paper::A4;
+  // Stands for every clock reading of the shuffles; none: the clock.
+  std::optional<std::uint32_t> seed;
+
+  bool isPreset() const { return kind <= SheetKind::Times81; }
+
+  // Sets the panel (boxes, spin edits, generator clock) and clicks through
+  // list, shuffle, layout and print, as the matching buttons would. Errors
+  // are raised as the handlers raise them; run it inside TForm1::Dispatch.
+  void applyTo(TForm1& form) const;
+};
+
+// What a sheet is called on the command line and in file names.
+std::string_view sheetName(SheetKind kind);
+// The preset's count and spin edit values, which the custom sheet of the same
+// kind starts from.
+std::int32_t defaultCount(SheetKind kind);
+worksheet::LayoutInputs defaultLayout(SheetKind kind);
+
+}  // namespace app

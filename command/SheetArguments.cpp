@@ -1,0 +1,320 @@
+#include "command/SheetArguments.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+namespace command {
+namespace {
+
+using app::SheetKind;
+
+struct SheetWord {
+  std::string_view word;
+  SheetKind kind;
+  const char* caption;
+};
+
+constexpr SheetWord Sheets[] = {
+    {"even90", SheetKind::Even90, "余りのないわり算９０題"},
+    {"remainder100", SheetKind::Remainder100, "余りのあるわり算１００題"},
+    {"hard100", SheetKind::Hard100, "難しいのだけ１００題"},
+    {"times81", SheetKind::Times81, "かけ算九九逆８１題"},
+    {"times", SheetKind::Times, nullptr},
+    {"even", SheetKind::Even, nullptr},
+    {"remainder", SheetKind::Remainder, nullptr},
+    {"hard", SheetKind::Hard, nullptr},
+};
+
+const SheetWord* findSheet(std::string_view word) {
+  for (const SheetWord& s : Sheets)
+    if (s.word == word) return &s;
+  return nullptr;
+}
+
+// An argument as it can be shown on one line: control characters escaped.
+std::string quoted(std::string_view text) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  std::string out = "'";
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte == 0x7f) {
+      out += "\\x";
+      out += Hex[byte >> 4];
+      out += Hex[byte & 0xf];
+    } else {
+      out += ch;
+    }
+  }
+  return out + "'";
+}
+
+// The whole text as a decimal number within T's range, nothing else.
+template <typename T>
+std::optional<T> wholeNumber(std::string_view text) {
+  T value{};
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// "1-9", "2,3,7-9", "0": rows 0 to 9, single or as ranges from low to high.
+std::optional<std::array<bool, 10>> rowList(std::string_view text) {
+  std::array<bool, 10> rows{};
+  bool any = false;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    int low = 0, high = 0;
+    if (item.size() == 1 && digit(item[0])) {
+      low = high = item[0] - '0';
+    } else if (item.size() == 3 && digit(item[0]) && item[1] == '-' && digit(item[2])) {
+      low = item[0] - '0';
+      high = item[2] - '0';
+      if (low > high) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+    for (int row = low; row <= high; ++row) rows[static_cast<std::size_t>(row)] = true;
+    any = true;
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (!any) return std::nullopt;
+  return rows;
+}
+
+// "ROWS,COLUMNS,LINES,CELLS", four whole numbers; what the layout makes of
+// them is the layout's business.
+std::optional<worksheet::LayoutInputs> layoutList(std::string_view text) {
+  std::int32_t values[4];
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = text.find(',');
+    if ((i < 3) == (comma == std::string_view::npos)) return std::nullopt;
+    const auto value = wholeNumber<std::int32_t>(text.substr(0, comma));
+    if (!value) return std::nullopt;
+    values[i] = *value;
+    if (i < 3) text.remove_prefix(comma + 1);
+  }
+  return worksheet::LayoutInputs{values[0], values[1], values[2], values[3]};
+}
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+  ParsedArguments run() {
+    for (const std::string& arg : args_)
+      if (arg == "--help" || arg == "-h") return HelpRequest{};
+    for (const std::string& arg : args_)
+      if (arg == "--version") return VersionRequest{};
+
+    while (next_ < args_.size()) {
+      if (auto error = take(args_[next_++])) return UsageError{*error};
+    }
+    return finish();
+  }
+
+ private:
+  using Error = std::optional<std::string>;
+
+  // The value of an option: "--opt=value" or the next argument.
+  std::optional<std::string_view> value(std::string_view inlineValue, bool hasInline) {
+    if (hasInline) return inlineValue;
+    if (next_ >= args_.size()) return std::nullopt;
+    return std::string_view(args_[next_++]);
+  }
+
+  Error take(std::string_view arg) {
+    if (arg.size() < 2 || arg.front() != '-') return takeSheet(arg);
+
+    std::string_view name = arg, inlineValue;
+    const std::size_t eq = arg.find('=');
+    const bool hasInline = arg.starts_with("--") && eq != std::string_view::npos;
+    if (hasInline) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+    }
+    auto flag = [&](bool& target, bool to) -> Error {
+      if (hasInline) return "option " + quoted(name) + " takes no value";
+      target = to;
+      return std::nullopt;
+    };
+    auto needValue = [&](std::string_view) { return value(inlineValue, hasInline); };
+    auto missing = [&] { return "option " + quoted(name) + " needs a value"; };
+
+    if (name == "--answers") return flag(order_.answers, true);
+    if (name == "--no-name") return flag(order_.nameField, false);
+    if (name == "--no-zero") {
+      noZeroGiven_ = true;
+      return flag(order_.noZero, true);
+    }
+    if (name == "--seed") {
+      const auto v = needValue(name);
+      if (!v) return missing();
+      const auto seed = wholeNumber<std::uint32_t>(*v);
+      if (!seed) return "seed " + quoted(*v) + " is not a whole number from 0 to 4294967295";
+      order_.seed = *seed;
+      return std::nullopt;
+    }
+    if (name == "--paper") {
+      const auto v = needValue(name);
+      if (!v) return missing();
+      if (*v == "a4" || *v == "A4") {
+        order_.paper = app::Paper::A4;
+      } else if (*v == "letter" || *v == "Letter") {
+        order_.paper = app::Paper::Letter;
+      } else {
+        return "unknown paper " + quoted(*v) + " (a4 or letter)";
+      }
+      return std::nullopt;
+    }
+    if (name == "--rows") {
+      const auto v = needValue(name);
+      if (!v) return missing();
+      const auto rows = rowList(*v);
+      if (!rows) return "row list " + quoted(*v) + " is not rows 0 to 9 such as 1-9 or 2,3,7-9";
+      order_.rows = *rows;
+      rowsGiven_ = true;
+      return std::nullopt;
+    }
+    if (name == "--count") {
+      const auto v = needValue(name);
+      if (!v) return missing();
+      const auto count = wholeNumber<std::int32_t>(*v);
+      if (!count || *count < 1) return "count " + quoted(*v) + " is not a whole number from 1";
+      order_.count = *count;
+      return std::nullopt;
+    }
+    if (name == "--layout") {
+      const auto v = needValue(name);
+      if (!v) return missing();
+      const auto layout = layoutList(*v);
+      if (!layout) return "layout " + quoted(*v) + " is not four whole numbers ROWS,COLUMNS,LINES,CELLS";
+      order_.layout = *layout;
+      return std::nullopt;
+    }
+    if (name == "-o" || name == "--output") {
+      const auto v = needValue(name);
+      if (!v) return missing();
+      if (v->empty()) return "option " + quoted(name) + " needs a file name";
+      file_ = std::string(*v);
+      return std::nullopt;
+    }
+    if (name == "--printer") {
+      printer_ = true;
+      if (hasInline) {
+        queue_ = std::string(inlineValue);
+      } else if (next_ < args_.size() && !args_[next_].starts_with("-") &&
+                 !(sheet_ == nullptr && findSheet(args_[next_]))) {
+        // A word after --printer names the queue, unless it is the sheet itself.
+        queue_ = args_[next_++];
+      }
+      return std::nullopt;
+    }
+    return "unknown option " + quoted(arg);
+  }
+
+  Error takeSheet(std::string_view word) {
+    const SheetWord* sheet = findSheet(word);
+    if (!sheet) return "unknown sheet " + quoted(word);
+    if (sheet_) return "one sheet at a time: " + quoted(sheet_->word) + " and " + quoted(word);
+    sheet_ = sheet;
+    return std::nullopt;
+  }
+
+  ParsedArguments finish() {
+    if (!sheet_) return UsageError{"no sheet given"};
+    order_.kind = sheet_->kind;
+    const std::string sheet = quoted(sheet_->word);
+    if (order_.isPreset() && (order_.count || order_.layout))
+      return UsageError{"the preset " + sheet +
+                        " prints its own count and layout; use times, even, remainder or hard"};
+    if (order_.kind != SheetKind::Times && (rowsGiven_ || noZeroGiven_))
+      return UsageError{std::string(rowsGiven_ ? "--rows" : "--no-zero") +
+                        " is for the times sheet only, not " + sheet};
+    // Row 0 is left out of the list without the factor 0.
+    if (order_.noZero && !std::any_of(order_.rows.begin() + 1, order_.rows.end(),
+                                      [](bool ticked) { return ticked; }))
+      return UsageError{"--no-zero leaves no row to print: it skips row 0"};
+    if (printer_ && file_)
+      return UsageError{"-o and --printer cannot be used together"};
+
+    PrintRequest request{order_, PdfFile{file_.value_or("")}};
+    if (printer_) request.destination = PrinterQueue{queue_};
+    return request;
+  }
+
+  const std::vector<std::string>& args_;
+  std::size_t next_ = 0;
+  app::SheetOrder order_;
+  const SheetWord* sheet_ = nullptr;
+  bool rowsGiven_ = false, noZeroGiven_ = false, printer_ = false;
+  std::optional<std::string> file_;
+  std::string queue_;
+};
+
+}  // namespace
+
+ParsedArguments parseArguments(const std::vector<std::string>& args) {
+  return Parser(args).run();
+}
+
+std::string usageText() {
+  return "usage: drimo-worksheet PRESET [--answers] [--no-name] [--seed N] [--paper a4|letter]\n"
+         "                       [-o FILE.pdf | --printer [NAME]]\n"
+         "       drimo-worksheet times [--rows 1-9|LIST] [--no-zero] [--count N]\n"
+         "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
+         "       drimo-worksheet even|remainder|hard [--count N]\n"
+         "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
+         "       drimo-worksheet --help | --version\n";
+}
+
+std::string helpText() {
+  std::string text =
+      "Prints a worksheet of ドリモ, the question sheet and, with --answers, the answer\n"
+      "sheet, to a PDF file or to a printer.\n\n" +
+      usageText() + "\nPresets:\n";
+  for (const SheetWord& s : Sheets)
+    if (s.caption) {
+      std::string word(s.word);
+      word.resize(14, ' ');
+      text += "  " + word + s.caption + "\n";
+    }
+  text +=
+      "\nSheets of one's own:\n"
+      "  times         fill-in times tables of the rows given (default: all, 0 to 9),\n"
+      "                factors 0 to 9, or 1 to 9 with --no-zero (row 0 then left out)\n"
+      "  even          divisions that come out even (162 in all)\n"
+      "  remainder     divisions with a remainder (324 in all)\n"
+      "  hard          the 100 hard problems\n"
+      "  The count and layout start from the matching preset's; the count is\n"
+      "  capped at the size of the list.\n"
+      "\nOptions:\n"
+      "  --answers            an answer sheet after the question sheet\n"
+      "  --no-name            no name field on the question sheet\n"
+      "  --seed N             the same N gives the same sheet (0 to 4294967295);\n"
+      "                       without it every run differs\n"
+      "  --paper a4|letter    the paper (default a4, at 600 dpi)\n"
+      "  -o, --output FILE    the PDF file (default: the sheet's name, such as\n"
+      "                       even90.pdf, in the current folder); questions on\n"
+      "                       page 1, answers on page 2\n"
+      "  --printer [NAME]     print on the default printer, or on the queue NAME\n"
+      "  --rows LIST          times rows, such as 1-9 or 2,3,7-9\n"
+      "  --no-zero            times facts without the factor 0\n"
+      "  --count N            problems on the sheet\n"
+      "  --layout R,C,L,W     rows, columns, character lines and cells per problem\n"
+      "  --help, --version\n"
+      "\nExit status: 0 printed, 1 the sheet could not be printed or written,\n"
+      "2 a wrong command line.\n";
+  return text;
+}
+
+std::string defaultPdfName(const app::SheetOrder& order) {
+  return std::string(app::sheetName(order.kind)) + ".pdf";
+}
+
+}  // namespace command

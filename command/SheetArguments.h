@@ -1,0 +1,44 @@
+// The command line of drimo-worksheet, read into a worksheet order and where
+// it goes. Plain C++ over strings: any input gives an order, a request for
+// help or the version, or one line naming what is wrong.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/SheetOrder.h"
+
+namespace command {
+
+struct PdfFile {
+  std::string path;  // empty: named after the sheet, in the current folder
+};
+struct PrinterQueue {
+  std::string name;  // empty: the default printer
+};
+
+struct PrintRequest {
+  app::SheetOrder order;
+  std::variant<PdfFile, PrinterQueue> destination;
+};
+struct HelpRequest {};
+struct VersionRequest {};
+struct UsageError {
+  std::string message;  // one line, naming the argument
+};
+
+using ParsedArguments = std::variant<PrintRequest, HelpRequest, VersionRequest, UsageError>;
+
+// The arguments after the program's name.
+ParsedArguments parseArguments(const std::vector<std::string>& args);
+
+// The usage lines, and the whole help with the presets' captions.
+std::string usageText();
+std::string helpText();
+
+// The PDF file a request without -o writes: the sheet's name in the current folder.
+std::string defaultPdfName(const app::SheetOrder& order);
+
+}  // namespace command

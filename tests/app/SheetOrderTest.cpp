@@ -1,0 +1,155 @@
+// A worksheet order on the hidden panel: a preset order is the preset's own
+// click; a seed makes the sheet repeatable; a sheet of one's own prints the
+// chosen rows, list, count and layout through the panel's steps.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Form1.h"
+#include "app/SheetOrder.h"
+#include "vcl/PrinterRecorder.h"
+
+// Orders are written with designated initializers, the fields left out
+// keeping their defaults, which g++ would warn about.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+using app::SheetKind;
+using app::SheetOrder;
+
+// What a printed page holds, as text: every operation with its place.
+std::vector<std::string> pageOf(const vcl::TPrinterRecorder::Job& job) {
+  std::vector<std::string> ops;
+  for (const vcl::TCanvasOp& op : job.page.ops)
+    ops.push_back(std::to_string(static_cast<int>(op.kind)) + " " + std::to_string(op.x1) + "," +
+                  std::to_string(op.y1) + "," + std::to_string(op.x2) + "," +
+                  std::to_string(op.y2) + " " + op.text + " " + op.font.Name() + " " +
+                  std::to_string(op.font.Height()));
+  return ops;
+}
+
+struct Printed {
+  std::vector<std::vector<std::string>> pages;
+  std::vector<std::string> titles;
+  std::string error;
+  worksheet::WorksheetState sheet;
+  std::int32_t problemCount = 0;
+  std::set<std::int32_t> rowsPrinted;  // divisors of the printed records
+};
+
+Printed print(const SheetOrder& order) {
+  vcl::TPrinterRecorder printer;
+  auto form = std::make_unique<app::TForm1>();
+  form->Printer.SetBackend(&printer);
+  Printed out;
+  form->OnError = [&](const std::string& message) { out.error = message; };
+  form->Dispatch([&] { order.applyTo(*form); });
+  for (const auto* job : printer.endedJobs()) out.pages.push_back(pageOf(*job));
+  out.sheet = form->Sheet;
+  out.problemCount = form->Tables.ProblemCount;
+  for (std::int32_t k = 0; k < form->Sheet.PrintCount; ++k)
+    out.rowsPrinted.insert(form->Tables.Problems[static_cast<std::size_t>(k)].Divisor);
+  return out;
+}
+
+TEST(SheetOrderTest, PresetOrderIsThePresetsClick) {
+  for (SheetKind kind : {SheetKind::Even90, SheetKind::Remainder100, SheetKind::Hard100,
+                         SheetKind::Times81}) {
+    SheetOrder order{.kind = kind, .answers = true, .seed = 99};
+    const Printed viaOrder = print(order);
+    EXPECT_EQ(viaOrder.error, "");
+    ASSERT_EQ(viaOrder.pages.size(), 2u) << app::sheetName(kind);
+    EXPECT_EQ(viaOrder.sheet.PrintCount, app::defaultCount(kind));
+    EXPECT_EQ(viaOrder.sheet.RowsPerPage, app::defaultLayout(kind).RowsPerPage);
+
+    // The same clicks by hand, on the same clock reading.
+    vcl::TPrinterRecorder printer;
+    app::TForm1 form;
+    form.Printer.SetBackend(&printer);
+    form.Rng.clock = [] { return 99u; };
+    form.CheckBox13.SetChecked(true);
+    void (app::TForm1::*presets[])(vcl::TObject*) = {
+        &app::TForm1::Button9Click, &app::TForm1::Button7Click, &app::TForm1::Button10Click,
+        &app::TForm1::Button4Click};
+    (form.*presets[static_cast<int>(kind)])(nullptr);
+    ASSERT_EQ(printer.endedJobs().size(), 2u);
+    EXPECT_EQ(pageOf(*printer.endedJobs()[0]), viaOrder.pages[0]) << app::sheetName(kind);
+    EXPECT_EQ(pageOf(*printer.endedJobs()[1]), viaOrder.pages[1]) << app::sheetName(kind);
+  }
+}
+
+TEST(SheetOrderTest, SameSeedSameSheetOtherSeedOtherSheet) {
+  for (SheetKind kind : {SheetKind::Times81, SheetKind::Remainder100, SheetKind::Times}) {
+    const SheetOrder order{.kind = kind, .answers = true, .seed = 2026};
+    EXPECT_EQ(print(order).pages, print(order).pages) << app::sheetName(kind);
+    SheetOrder other = order;
+    other.seed = 2027;
+    EXPECT_NE(print(order).pages, print(other).pages) << app::sheetName(kind);
+  }
+  // Without a seed the clock decides, as in the window.
+  const SheetOrder clocked{.kind = SheetKind::Even90};
+  EXPECT_NE(print(clocked).pages, print(clocked).pages);
+}
+
+TEST(SheetOrderTest, NameFieldAndAnswerBoxes) {
+  const Printed plain = print({.kind = SheetKind::Hard100, .seed = 1});
+  ASSERT_EQ(plain.pages.size(), 1u);
+  const Printed bare = print({.kind = SheetKind::Hard100, .nameField = false, .seed = 1});
+  ASSERT_EQ(bare.pages.size(), 1u);
+  // The name field is the two texts the bare sheet lacks.
+  EXPECT_EQ(plain.pages[0].size(), bare.pages[0].size() + 2);
+  EXPECT_NE(plain.pages[0][0].find("名前（"), std::string::npos);
+}
+
+TEST(SheetOrderTest, SheetsOfOnesOwn) {
+  struct Case {
+    SheetOrder order;
+    std::int32_t listSize, printCount;
+    worksheet::LayoutInputs layout;
+  };
+  std::array<bool, 10> rows23{};
+  rows23[2] = rows23[3] = true;
+  const Case cases[] = {
+      // Rows 2 and 3 with the factor 0: 20 facts, fewer than the default count.
+      {{.kind = SheetKind::Times, .rows = rows23}, 20, 20, {21, 4, 1, 6}},
+      {{.kind = SheetKind::Times, .rows = rows23, .noZero = true}, 18, 18, {21, 4, 1, 6}},
+      // All rows 0–9 with 0: 100 facts, the preset's 81 of them.
+      {{.kind = SheetKind::Times}, 100, 81, {21, 4, 1, 6}},
+      {{.kind = SheetKind::Even, .count = 500}, 162, 162, {22, 4, 1, 7}},
+      {{.kind = SheetKind::Remainder, .count = 12, .layout = {{3, 4, 1, 8}}}, 324, 12, {3, 4, 1, 8}},
+      {{.kind = SheetKind::Hard, .count = 50}, 100, 50, {25, 4, 1, 8}},
+  };
+  for (const Case& c : cases) {
+    SheetOrder order = c.order;
+    order.seed = 5;
+    order.answers = true;
+    const Printed p = print(order);
+    const std::string name(app::sheetName(order.kind));
+    EXPECT_EQ(p.error, "") << name;
+    EXPECT_EQ(p.problemCount, c.listSize) << name;
+    EXPECT_EQ(p.sheet.PrintCount, c.printCount) << name;
+    EXPECT_EQ(p.sheet.RowsPerPage, c.layout.RowsPerPage) << name;
+    EXPECT_EQ(p.sheet.ColumnsPerPage, c.layout.ColumnsPerPage) << name;
+    EXPECT_EQ(p.sheet.CharsAcross, c.layout.CharsAcross) << name;
+    ASSERT_EQ(p.pages.size(), 2u) << name;
+  }
+
+  // The times sheet of rows 2 and 3 prints their facts and no other.
+  const Printed p = print({.kind = SheetKind::Times, .rows = rows23, .noZero = true, .seed = 3});
+  EXPECT_EQ(p.rowsPrinted, (std::set<std::int32_t>{2, 3}));
+}
+
+TEST(SheetOrderTest, LayoutTheSheetCannotUseIsThePanelsError) {
+  const Printed zeroRows = print({.kind = SheetKind::Even, .layout = {{0, 4, 1, 7}}});
+  EXPECT_NE(zeroRows.error, "");
+  EXPECT_TRUE(zeroRows.pages.empty());
+  const Printed huge = print({.kind = SheetKind::Even, .layout = {{2147483647, 4, 2, 7}}});
+  EXPECT_NE(huge.error, "");
+  EXPECT_TRUE(huge.pages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The command line of drimo-worksheet: what each form of it orders, and the
+// one-line error for each kind of wrong argument.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command/SheetArguments.h"
+
+namespace {
+
+using app::SheetKind;
+using command::parseArguments;
+using command::PrintRequest;
+
+PrintRequest request(const std::vector<std::string>& args) {
+  const command::ParsedArguments parsed = parseArguments(args);
+  if (const auto* error = std::get_if<command::UsageError>(&parsed))
+    ADD_FAILURE() << "unexpected error: " << error->message;
+  const auto* r = std::get_if<PrintRequest>(&parsed);
+  return r ? *r : PrintRequest{};
+}
+
+TEST(ArgumentsTest, PresetsAndTheirCommonOptions) {
+  const PrintRequest plain = request({"remainder100"});
+  EXPECT_EQ(plain.order.kind, SheetKind::Remainder100);
+  EXPECT_FALSE(plain.order.answers);
+  EXPECT_TRUE(plain.order.nameField);
+  EXPECT_EQ(plain.order.paper, app::Paper::A4);
+  EXPECT_FALSE(plain.order.seed);
+  EXPECT_EQ(std::get<command::PdfFile>(plain.destination).path, "");
+  EXPECT_EQ(command::defaultPdfName(plain.order), "remainder100.pdf");
+
+  const PrintRequest all = request({"hard100", "--answers", "--no-name", "--seed", "4294967295",
+                                    "--paper", "letter", "-o", "out/sheet.pdf"});
+  EXPECT_EQ(all.order.kind, SheetKind::Hard100);
+  EXPECT_TRUE(all.order.answers);
+  EXPECT_FALSE(all.order.nameField);
+  EXPECT_EQ(all.order.seed, 4294967295u);
+  EXPECT_EQ(all.order.paper, app::Paper::Letter);
+  EXPECT_EQ(std::get<command::PdfFile>(all.destination).path, "out/sheet.pdf");
+
+  // Options before the sheet, and "--option=value".
+  const PrintRequest inlined = request({"--seed=7", "--output=a.pdf", "times81"});
+  EXPECT_EQ(inlined.order.kind, SheetKind::Times81);
+  EXPECT_EQ(inlined.order.seed, 7u);
+  EXPECT_EQ(std::get<command::PdfFile>(inlined.destination).path, "a.pdf");
+}
+
+TEST(ArgumentsTest, PrinterWithAndWithoutAQueueName) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string queue;
+  };
+  const Case cases[] = {
+      {{"even90", "--printer"}, ""},
+      {{"even90", "--printer", "lab"}, "lab"},
+      {{"even90", "--printer=lab"}, "lab"},
+      {{"--printer", "even90"}, ""},  // the word is the sheet, not a queue
+      {{"--printer", "lab", "even90", "--answers"}, "lab"},
+      {{"even90", "--printer", "--answers"}, ""},
+  };
+  for (const Case& c : cases) {
+    const PrintRequest r = request(c.args);
+    const auto* queue = std::get_if<command::PrinterQueue>(&r.destination);
+    ASSERT_NE(queue, nullptr) << c.args.back();
+    EXPECT_EQ(queue->name, c.queue) << c.args.back();
+    EXPECT_EQ(r.order.kind, SheetKind::Even90);
+  }
+}
+
+TEST(ArgumentsTest, SheetsOfOnesOwn) {
+  const PrintRequest times = request({"times", "--rows", "2,3,7-9", "--no-zero"});
+  EXPECT_EQ(times.order.kind, SheetKind::Times);
+  EXPECT_EQ(times.order.rows,
+            (std::array<bool, 10>{false, false, true, true, false, false, false, true, true, true}));
+  EXPECT_TRUE(times.order.noZero);
+  EXPECT_FALSE(times.order.count);
+  EXPECT_FALSE(times.order.layout);
+
+  const PrintRequest even = request({"even", "--count", "162", "--layout", "41,4,1,7"});
+  EXPECT_EQ(even.order.kind, SheetKind::Even);
+  EXPECT_EQ(even.order.count, 162);
+  ASSERT_TRUE(even.order.layout);
+  EXPECT_EQ(even.order.layout->RowsPerPage, 41);
+  EXPECT_EQ(even.order.layout->CharsAcross, 7);
+
+  // Layout values the layout itself must judge pass through as they are.
+  const PrintRequest odd = request({"hard", "--layout", "0,-4,2147483647,-2147483648"});
+  EXPECT_EQ(odd.order.layout->RowsPerPage, 0);
+  EXPECT_EQ(odd.order.layout->ColumnsPerPage, -4);
+  EXPECT_EQ(odd.order.layout->CharsDown, 2147483647);
+  EXPECT_EQ(odd.order.layout->CharsAcross, -2147483647 - 1);
+}
+
+TEST(ArgumentsTest, HelpAndVersionWinOverAnythingElse) {
+  EXPECT_TRUE(std::holds_alternative<command::HelpRequest>(parseArguments({"bogus", "--help"})));
+  EXPECT_TRUE(std::holds_alternative<command::HelpRequest>(parseArguments({"-h"})));
+  EXPECT_TRUE(
+      std::holds_alternative<command::VersionRequest>(parseArguments({"even90", "--version"})));
+  const std::string help = command::helpText();
+  for (const char* caption : {"余りのないわり算９０題", "余りのあるわり算１００題",
+                              "難しいのだけ１００題", "かけ算九九逆８１題"})
+    EXPECT_NE(help.find(caption), std::string::npos) << caption;
+}
+
+TEST(ArgumentsTest, WrongArgumentsAreNamedOnOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;  // what the message must contain
+  };
+  const Case cases[] = {
+      {{}, "no sheet"},
+      {{"even91"}, "'even91'"},
+      {{"even90", "--colour"}, "'--colour'"},
+      {{"even90", "-x"}, "'-x'"},
+      {{"even90", "hard100"}, "'hard100'"},
+      {{"times", "--rows", "1-"}, "'1-'"},
+      {{"times", "--rows", "9-1"}, "'9-1'"},
+      {{"times", "--rows", "10"}, "'10'"},
+      {{"times", "--rows", ""}, "''"},
+      {{"times", "--rows", "1,,2"}, "'1,,2'"},
+      {{"times", "--rows"}, "needs a value"},
+      {{"even", "--count", "0"}, "'0'"},
+      {{"even", "--count", "-5"}, "'-5'"},
+      {{"even", "--count", "2147483648"}, "'2147483648'"},
+      {{"even", "--count", "12x"}, "'12x'"},
+      {{"even", "--count", "+12"}, "'+12'"},
+      {{"even", "--layout", "25,4,1"}, "'25,4,1'"},
+      {{"even", "--layout", "25,4,1,8,1"}, "'25,4,1,8,1'"},
+      {{"even", "--layout", "25,4,,8"}, "'25,4,,8'"},
+      {{"even", "--layout", "25,4,1,99999999999"}, "'25,4,1,99999999999'"},
+      {{"even90", "--seed", "-1"}, "'-1'"},
+      {{"even90", "--seed", "4294967296"}, "'4294967296'"},
+      {{"even90", "--paper", "a3"}, "'a3'"},
+      {{"even90", "--answers=yes"}, "'--answers'"},
+      {{"even90", "-o"}, "needs a value"},
+      {{"even90", "-o", ""}, "file name"},
+      {{"even90", "-o", "a.pdf", "--printer"}, "together"},
+      {{"even90", "--count", "10"}, "'even90'"},
+      {{"hard100", "--layout", "1,1,1,1"}, "'hard100'"},
+      {{"even", "--rows", "1-9"}, "--rows"},
+      {{"hard", "--no-zero"}, "--no-zero"},
+      {{"times", "--rows", "0", "--no-zero"}, "row 0"},
+      {{"even90\n--bad\x1b[2J"}, "\\x0a--bad\\x1b[2J"},
+  };
+  for (const Case& c : cases) {
+    const command::ParsedArguments parsed = parseArguments(c.args);
+    const auto* error = std::get_if<command::UsageError>(&parsed);
+    ASSERT_NE(error, nullptr) << c.named;
+    EXPECT_NE(error->message.find(c.named), std::string::npos) << error->message;
+    EXPECT_EQ(error->message.find('\n'), std::string::npos) << error->message;
+  }
+}
+
+}  // namespace
