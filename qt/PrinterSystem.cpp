@@ -22,7 +22,11 @@ void SystemPrinter::checkReady() {
   QPrinter& p = printer();
   if (!queue_.empty()) {
     if (!QPrinterInfo::printerInfo(QString::fromStdString(queue_)).isNull()) return;
-    throw vcl::EPrinter("プリンタ「" + queue_ + "」が見つかりません。");
+    // No printer at all usually means no print server to ask.
+    throw vcl::EPrinter("プリンタ「" + queue_ + "」が見つかりません。" +
+                        (QPrinterInfo::availablePrinters().isEmpty()
+                             ? "印刷サーバ（CUPS）が動いているかを確かめてください。"
+                             : ""));
   }
   if (p.outputFormat() == QPrinter::PdfFormat) {
     if (!p.outputFileName().isEmpty()) return;  // "print to file" from the dialog

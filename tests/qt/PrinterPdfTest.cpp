@@ -93,6 +93,24 @@ TEST(SystemPrinterTest, PrintToFileKeepsQuestionAndAnswerSheets) {
   form.Printer.SetBackend(nullptr);
 }
 
+// The window's own wiring on a real print server: .ci/run starts one with a
+// PDF queue as the default printer, runs this, and checks what arrives.
+TEST(SystemPrinterTest, PresetPrintsBothSheetsOnTheDefaultPrinter) {
+  if (qEnvironmentVariableIsEmpty("DRIMO_PRINT_SERVER_TEST"))
+    GTEST_SKIP() << "needs the print server that .ci/run starts";
+  qtui::SystemPrinter printer;
+  app::TForm1 form;
+  form.Printer.SetBackend(&printer);
+  std::string reported;
+  form.OnError = [&](const std::string& message) { reported = message; };
+  form.CheckBox13.SetChecked(true);
+  form.Dispatch([&] { form.Button7Click(nullptr); });
+  EXPECT_EQ(reported, "");
+  EXPECT_EQ(printer.printer().printerName().toStdString(),
+            QPrinterInfo::defaultPrinter().printerName().toStdString());
+  form.Printer.SetBackend(nullptr);
+}
+
 TEST(SystemPrinterTest, NoPrinterIsReportedNotPrintedTo) {
   if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
   qtui::SystemPrinter printer;
