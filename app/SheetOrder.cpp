@@ -12,9 +12,8 @@ namespace {
 
 // Each change runs the box's click handler, as a click would.
 void setRowBoxes(TForm1& f, const std::array<bool, 10>& rows) {
-  TCheckBox* boxes[10] = {&f.CheckBox10, &f.CheckBox1, &f.CheckBox2, &f.CheckBox3,
-                          &f.CheckBox4,  &f.CheckBox5, &f.CheckBox6, &f.CheckBox7,
-                          &f.CheckBox8,  &f.CheckBox9};
+  TCheckBox* boxes[10] = {&f.CheckBox10, &f.CheckBox1, &f.CheckBox2, &f.CheckBox3, &f.CheckBox4,
+                          &f.CheckBox5,  &f.CheckBox6, &f.CheckBox7, &f.CheckBox8, &f.CheckBox9};
   for (std::size_t row = 0; row < rows.size(); ++row) boxes[row]->SetChecked(rows[row]);
 }
 
@@ -28,10 +27,14 @@ void setSpinEdits(TForm1& f, const worksheet::LayoutInputs& in) {
 
 void clickPreset(TForm1& f, SheetKind kind) {
   switch (kind) {
-    case SheetKind::Even90: return f.Button9Click(nullptr);
-    case SheetKind::Remainder100: return f.Button7Click(nullptr);
-    case SheetKind::Hard100: return f.Button10Click(nullptr);
-    default: return f.Button4Click(nullptr);
+    case SheetKind::Even90:
+      return f.Button9Click(nullptr);
+    case SheetKind::Remainder100:
+      return f.Button7Click(nullptr);
+    case SheetKind::Hard100:
+      return f.Button10Click(nullptr);
+    default:
+      return f.Button4Click(nullptr);
   }
 }
 
@@ -59,9 +62,12 @@ void buildAndShuffle(TForm1& f, const SheetOrder& order) {
 
 void clickPrint(TForm1& f, SheetKind kind) {
   switch (kind) {
-    case SheetKind::Times: return f.Button2Click(nullptr);
-    case SheetKind::Hard: return f.Button15Click(nullptr);
-    default: return f.Button11Click(nullptr);
+    case SheetKind::Times:
+      return f.Button2Click(nullptr);
+    case SheetKind::Hard:
+      return f.Button15Click(nullptr);
+    default:
+      return f.Button11Click(nullptr);
   }
 }
 
@@ -86,14 +92,22 @@ void SheetOrder::applyTo(TForm1& f) const {
 
 std::string_view sheetName(SheetKind kind) {
   switch (kind) {
-    case SheetKind::Even90: return "even90";
-    case SheetKind::Remainder100: return "remainder100";
-    case SheetKind::Hard100: return "hard100";
-    case SheetKind::Times81: return "times81";
-    case SheetKind::Times: return "times";
-    case SheetKind::Even: return "even";
-    case SheetKind::Remainder: return "remainder";
-    case SheetKind::Hard: return "hard";
+    case SheetKind::Even90:
+      return "even90";
+    case SheetKind::Remainder100:
+      return "remainder100";
+    case SheetKind::Hard100:
+      return "hard100";
+    case SheetKind::Times81:
+      return "times81";
+    case SheetKind::Times:
+      return "times";
+    case SheetKind::Even:
+      return "even";
+    case SheetKind::Remainder:
+      return "remainder";
+    case SheetKind::Hard:
+      return "hard";
   }
   return "";
 }
@@ -101,20 +115,26 @@ std::string_view sheetName(SheetKind kind) {
 std::int32_t defaultCount(SheetKind kind) {
   switch (kind) {
     case SheetKind::Even90:
-    case SheetKind::Even: return 90;
+    case SheetKind::Even:
+      return 90;
     case SheetKind::Times81:
-    case SheetKind::Times: return 81;
-    default: return 100;
+    case SheetKind::Times:
+      return 81;
+    default:
+      return 100;
   }
 }
 
 worksheet::LayoutInputs defaultLayout(SheetKind kind) {
   switch (kind) {
     case SheetKind::Even90:
-    case SheetKind::Even: return {22, 4, 1, 7};
+    case SheetKind::Even:
+      return {22, 4, 1, 7};
     case SheetKind::Times81:
-    case SheetKind::Times: return {21, 4, 1, 6};
-    default: return {25, 4, 1, 8};
+    case SheetKind::Times:
+      return {21, 4, 1, 6};
+    default:
+      return {25, 4, 1, 8};
   }
 }
 

@@ -193,7 +193,8 @@ class Parser {
       const auto v = needValue(name);
       if (!v) return missing();
       const auto layout = layoutList(*v);
-      if (!layout) return "layout " + quoted(*v) + " is not four whole numbers ROWS,COLUMNS,LINES,CELLS";
+      if (!layout)
+        return "layout " + quoted(*v) + " is not four whole numbers ROWS,COLUMNS,LINES,CELLS";
       order_.layout = *layout;
       return std::nullopt;
     }
@@ -240,8 +241,7 @@ class Parser {
     if (order_.noZero && !std::any_of(order_.rows.begin() + 1, order_.rows.end(),
                                       [](bool ticked) { return ticked; }))
       return UsageError{"--no-zero leaves no row to print: it skips row 0"};
-    if (printer_ && file_)
-      return UsageError{"-o and --printer cannot be used together"};
+    if (printer_ && file_) return UsageError{"-o and --printer cannot be used together"};
 
     PrintRequest request{order_, PdfFile{file_.value_or("")}};
     if (printer_) request.destination = PrinterQueue{queue_};
@@ -259,9 +259,7 @@ class Parser {
 
 }  // namespace
 
-ParsedArguments parseArguments(const std::vector<std::string>& args) {
-  return Parser(args).run();
-}
+ParsedArguments parseArguments(const std::vector<std::string>& args) { return Parser(args).run(); }
 
 std::string usageText() {
   return "usage: drimo-worksheet PRESET [--answers] [--no-name] [--seed N] [--paper a4|letter]\n"

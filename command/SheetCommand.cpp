@@ -33,8 +33,7 @@ std::string printOn(vcl::TPrinterBackend& printer, const app::SheetOrder& order,
   return failure;
 }
 
-int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out,
-          std::ostream& err) {
+int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, std::ostream& err) {
   const std::string target = pdf.path.empty() ? defaultPdfName(request.order) : pdf.path;
   std::string cause;
   std::optional<OutputFile> file = OutputFile::create(target, cause);

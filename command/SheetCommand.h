@@ -5,6 +5,7 @@
 #pragma once
 
 #include <iosfwd>
+
 #include "command/SheetArguments.h"
 
 namespace command {

@@ -16,9 +16,11 @@ void preferOffscreenWithoutDisplay() {
 
 void keepToolkitNoticesQuiet() {
   static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if ((type == QtCriticalMsg || type == QtFatalMsg) && previous) previous(type, context, text);
-  });
+  qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if ((type == QtCriticalMsg || type == QtFatalMsg) && previous)
+          previous(type, context, text);
+      });
 }
 
 struct Application::Impl {

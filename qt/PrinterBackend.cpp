@@ -1,7 +1,7 @@
 #include "qt/PrinterBackend.h"
 
-#include <QPainter>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 
 #include "qt/CanvasPainting.h"

@@ -57,8 +57,8 @@ Printed print(const SheetOrder& order) {
 }
 
 TEST(SheetOrderTest, PresetOrderIsThePresetsClick) {
-  for (SheetKind kind : {SheetKind::Even90, SheetKind::Remainder100, SheetKind::Hard100,
-                         SheetKind::Times81}) {
+  for (SheetKind kind :
+       {SheetKind::Even90, SheetKind::Remainder100, SheetKind::Hard100, SheetKind::Times81}) {
     SheetOrder order{.kind = kind, .answers = true, .seed = 99};
     const Printed viaOrder = print(order);
     EXPECT_EQ(viaOrder.error, "");
@@ -120,7 +120,10 @@ TEST(SheetOrderTest, SheetsOfOnesOwn) {
       // All rows 0–9 with 0: 100 facts, the preset's 81 of them.
       {{.kind = SheetKind::Times}, 100, 81, {21, 4, 1, 6}},
       {{.kind = SheetKind::Even, .count = 500}, 162, 162, {22, 4, 1, 7}},
-      {{.kind = SheetKind::Remainder, .count = 12, .layout = {{3, 4, 1, 8}}}, 324, 12, {3, 4, 1, 8}},
+      {{.kind = SheetKind::Remainder, .count = 12, .layout = {{3, 4, 1, 8}}},
+       324,
+       12,
+       {3, 4, 1, 8}},
       {{.kind = SheetKind::Hard, .count = 50}, 100, 50, {25, 4, 1, 8}},
   };
   for (const Case& c : cases) {

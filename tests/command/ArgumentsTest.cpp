@@ -72,8 +72,8 @@ TEST(ArgumentsTest, PrinterWithAndWithoutAQueueName) {
 TEST(ArgumentsTest, SheetsOfOnesOwn) {
   const PrintRequest times = request({"times", "--rows", "2,3,7-9", "--no-zero"});
   EXPECT_EQ(times.order.kind, SheetKind::Times);
-  EXPECT_EQ(times.order.rows,
-            (std::array<bool, 10>{false, false, true, true, false, false, false, true, true, true}));
+  EXPECT_EQ(times.order.rows, (std::array<bool, 10>{false, false, true, true, false, false, false,
+                                                    true, true, true}));
   EXPECT_TRUE(times.order.noZero);
   EXPECT_FALSE(times.order.count);
   EXPECT_FALSE(times.order.layout);

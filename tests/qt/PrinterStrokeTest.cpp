@@ -39,7 +39,7 @@ TEST(PrinterStrokeTest, OutlinesAreAtLeastOneThreeHundredthOfAnInch) {
     {
       QPainter painter(&image);
       qtui::paintRectangle(painter, canvas, 100, 100, 300, 250);  // box
-      qtui::paintLine(painter, canvas, 100, 400, 300, 400);      // a frame's top rule
+      qtui::paintLine(painter, canvas, 100, 400, 300, 400);       // a frame's top rule
     }
     // The box's outline starts at its top edge and grows inwards.
     EXPECT_EQ(qGray(image.pixel(200, 99)), 255) << c.dpi;
