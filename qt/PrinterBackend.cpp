@@ -57,7 +57,13 @@ QPrinter& PrinterBackend::printer() {
 }
 
 void PrinterBackend::setPaper(Paper paper) {
-  printer().setPageSize(QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4));
+  paper_ = paper;
+  keepChosenPaper();
+}
+
+void PrinterBackend::keepChosenPaper() {
+  if (!paper_) return;
+  printer().setPageSize(QPageSize(*paper_ == Paper::Letter ? QPageSize::Letter : QPageSize::A4));
   printer().setResolution(DotsPerInch);
 }
 
@@ -86,18 +92,15 @@ vcl::TCanvasBackend& PrinterBackend::beginDoc() {
   checkReady();
   if (oneDocument_ && impl_->painter.isActive()) {
     if (!printer().newPage()) throw vcl::EPrinter(cannotStartMessage());
-    pageOpen_ = true;
     return impl_->page;
   }
   prepareJob();
   printer().setDocName(QString::fromStdString(title_));
   if (!impl_->painter.begin(&printer())) throw vcl::EPrinter(cannotStartMessage());
-  pageOpen_ = true;
   return impl_->page;
 }
 
 void PrinterBackend::endDoc() {
-  pageOpen_ = false;
   if (oneDocument_) return;  // the page stays in the open document
   if (!impl_->painter.end())
     throw vcl::EPrinter("印刷を終えられませんでした。プリンタを確かめてください。");
@@ -106,7 +109,6 @@ void PrinterBackend::endDoc() {
 
 void PrinterBackend::abortDoc() {
   // A bound document is dropped whole: its pages make one sheet set.
-  pageOpen_ = false;
   printer().abort();
   if (impl_->painter.isActive()) impl_->painter.end();
   jobAborted();
@@ -121,7 +123,6 @@ void PrinterBackend::finishDocument() {
 
 void PrinterBackend::dropDocument() {
   if (!impl_->painter.isActive()) return;
-  pageOpen_ = false;
   printer().abort();
   impl_->painter.end();
   jobAborted();

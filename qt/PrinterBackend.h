@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "vcl/Printers.h"
@@ -34,7 +35,8 @@ class PrinterBackend : public vcl::TPrinterBackend {
   void abortDoc() override;
 
   QPrinter& printer();
-  // The paper size, at DotsPerInch; counts from the next layout on.
+  // The paper size, at DotsPerInch; counts from the next layout on, also
+  // on a printer chosen later.
   void setPaper(Paper paper);
 
  protected:
@@ -51,6 +53,9 @@ class PrinterBackend : public vcl::TPrinterBackend {
   void dropDocument();
 
   const std::string& jobTitle() const { return title_; }
+  // Sets the paper chosen with setPaper() again, after a change of printer
+  // has brought that printer's own.
+  void keepChosenPaper();
 
   // Raises vcl::EPrinter when there is nothing to print on.
   virtual void checkReady() = 0;
@@ -66,8 +71,8 @@ class PrinterBackend : public vcl::TPrinterBackend {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string title_;
+  std::optional<Paper> paper_;
   bool oneDocument_ = false;
-  bool pageOpen_ = false;
 };
 
 }  // namespace qtui

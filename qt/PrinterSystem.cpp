@@ -16,6 +16,7 @@ void SystemPrinter::useQueue(const std::string& name) {
   queue_ = name;
   printer().setOutputFormat(QPrinter::NativeFormat);
   printer().setPrinterName(QString::fromStdString(name));
+  keepChosenPaper();
 }
 
 void SystemPrinter::checkReady() {
@@ -39,6 +40,7 @@ void SystemPrinter::checkReady() {
   if (!fallback.isNull()) {
     p.setOutputFormat(QPrinter::NativeFormat);
     p.setPrinterName(fallback.printerName());
+    keepChosenPaper();
     if (p.isValid()) return;
   }
   throw vcl::EPrinter(
