@@ -143,7 +143,7 @@ class Parser {
       target = to;
       return std::nullopt;
     };
-    auto needValue = [&](std::string_view) { return value(inlineValue, hasInline); };
+    auto needValue = [&] { return value(inlineValue, hasInline); };
     auto missing = [&] { return "option " + quoted(name) + " needs a value"; };
 
     if (name == "--answers") return flag(order_.answers, true);
@@ -153,7 +153,7 @@ class Parser {
       return flag(order_.noZero, true);
     }
     if (name == "--seed") {
-      const auto v = needValue(name);
+      const auto v = needValue();
       if (!v) return missing();
       const auto seed = wholeNumber<std::uint32_t>(*v);
       if (!seed) return "seed " + quoted(*v) + " is not a whole number from 0 to 4294967295";
@@ -161,7 +161,7 @@ class Parser {
       return std::nullopt;
     }
     if (name == "--paper") {
-      const auto v = needValue(name);
+      const auto v = needValue();
       if (!v) return missing();
       if (*v == "a4" || *v == "A4") {
         order_.paper = app::Paper::A4;
@@ -173,7 +173,7 @@ class Parser {
       return std::nullopt;
     }
     if (name == "--rows") {
-      const auto v = needValue(name);
+      const auto v = needValue();
       if (!v) return missing();
       const auto rows = rowList(*v);
       if (!rows) return "row list " + quoted(*v) + " is not rows 0 to 9 such as 1-9 or 2,3,7-9";
@@ -182,7 +182,7 @@ class Parser {
       return std::nullopt;
     }
     if (name == "--count") {
-      const auto v = needValue(name);
+      const auto v = needValue();
       if (!v) return missing();
       const auto count = wholeNumber<std::int32_t>(*v);
       if (!count || *count < 1) return "count " + quoted(*v) + " is not a whole number from 1";
@@ -190,7 +190,7 @@ class Parser {
       return std::nullopt;
     }
     if (name == "--layout") {
-      const auto v = needValue(name);
+      const auto v = needValue();
       if (!v) return missing();
       const auto layout = layoutList(*v);
       if (!layout)
@@ -199,7 +199,7 @@ class Parser {
       return std::nullopt;
     }
     if (name == "-o" || name == "--output") {
-      const auto v = needValue(name);
+      const auto v = needValue();
       if (!v) return missing();
       if (v->empty()) return "option " + quoted(name) + " needs a file name";
       file_ = std::string(*v);
