@@ -4,6 +4,7 @@
 
 #include "qt/FontSubstitutes.h"
 #include "qt/FormWindow.h"
+#include "qt/StartupTrace.h"
 
 namespace qtui {
 
@@ -28,7 +29,9 @@ struct Application::Impl {
   QApplication app;
 };
 
-Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
+Application::Application(int& argc, char** argv) {
+  const startup::Span toolkit(startup::Phase::Toolkit);
+  impl_ = std::make_unique<Impl>(argc, argv);
   installFontSubstitutes();
 }
 
@@ -36,7 +39,12 @@ Application::~Application() = default;
 
 int Application::Run(vcl::TForm& form) {
   FormWindow window(form);
+  startup::Span toolkit(startup::Phase::Toolkit);
   window.showCentred();
+  toolkit.end();
+  // What follows until the first frame is waiting for the window to be
+  // exposed and painting it.
+  startup::enter(startup::Phase::Paint);
   return impl_->app.exec();
 }
 

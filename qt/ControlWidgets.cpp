@@ -17,6 +17,7 @@
 
 #include "qt/Fonts.h"
 #include "qt/GraphicControls.h"
+#include "qt/StartupTrace.h"
 #include "qt/TextFit.h"
 
 namespace qtui {
@@ -122,7 +123,6 @@ class EditView : public View<vcl::TEdit, FittingLineEdit> {
   }
 
   void sync() override {
-    fitHeightToFont();
     syncCommon();
     setColours(widget_, QPalette::Base, QPalette::Text, control_);
     const QString text = QString::fromStdString(control_.Text());
@@ -140,12 +140,6 @@ class EditView : public View<vcl::TEdit, FittingLineEdit> {
   QFont shownFont() const override {
     return fitTextToWidth(toQFont(control_.Font()), QString::fromStdString(control_.Text()),
                           widget_->textRoom());
-  }
-
-  void fitHeightToFont() {
-    const int height = QFontMetrics(toQFont(control_.Font())).height() + EditBorderHeight;
-    if (height != control_.Height())
-      control_.SetBounds(control_.Left(), control_.Top(), control_.Width(), height);
   }
 };
 
@@ -304,6 +298,12 @@ class SpinEditView : public View<vcl::TSpinEdit, QSpinBox> {
 };
 
 }  // namespace
+
+void fitEditHeight(vcl::TEdit& edit) {
+  const startup::Span span(startup::Phase::Fonts);
+  const int height = QFontMetrics(toQFont(edit.Font())).height() + EditBorderHeight;
+  if (height != edit.Height()) edit.SetBounds(edit.Left(), edit.Top(), edit.Width(), height);
+}
 
 void switchInputMethodOff(QWidget* widget) {
   widget->setAttribute(Qt::WA_InputMethodEnabled, false);

@@ -34,6 +34,9 @@ class ControlView {
 std::unique_ptr<ControlView> makeControlView(vcl::TWinControl& control, QWidget* parent,
                                              Dispatcher dispatch, PictureCache& pictures);
 
+// Fits an edit box's height to its font: a line of text plus the border.
+void fitEditHeight(vcl::TEdit& edit);
+
 // Keeps an input method from turning typed digits into composed text: the
 // window and its widgets take plain key presses only.
 void switchInputMethodOff(QWidget* widget);

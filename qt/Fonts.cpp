@@ -1,10 +1,13 @@
 #include "qt/Fonts.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRawFont>
 #include <algorithm>
 #include <cmath>
+
+#include "qt/StartupTrace.h"
 
 namespace qtui {
 namespace {
@@ -31,6 +34,7 @@ Cell cellOf(const QFont& font) {
   static QHash<QString, Cell> cells;
   const QString key = font.family();
   if (auto it = cells.constFind(key); it != cells.constEnd()) return *it;
+  const startup::Span span(startup::Phase::Fonts);
   QFont probe = font;
   probe.setPixelSize(1000);
   const QFontMetricsF metrics(probe);
@@ -44,6 +48,27 @@ Cell cellOf(const QFont& font) {
   if (!(cell.ascent + cell.descent > 0.1 && cell.ascent + cell.descent < 10.0)) cell = {1.0, 0.0};
   cells.insert(key, cell);
   return cell;
+}
+
+// The installed face a font name stands for: the name itself if a face has
+// it, else the first of its substitutes that is installed (as Qt would pick).
+// Naming that face straight away spares Qt a search through the fallback
+// faces of a name it does not have, for every size and script.
+QString installedFace(const std::string& name) {
+  static QHash<QString, QString> faces;
+  const QString requested = QString::fromStdString(name);
+  if (auto it = faces.constFind(requested); it != faces.constEnd()) return *it;
+  QString face = requested;
+  if (!QFontDatabase::hasFamily(requested)) {
+    for (const QString& substitute : QFont::substitutes(requested)) {
+      if (QFontDatabase::hasFamily(substitute)) {
+        face = substitute;
+        break;
+      }
+    }
+  }
+  faces.insert(requested, face);
+  return face;
 }
 
 double cellPerEm(const QFont& font) {
@@ -65,7 +90,7 @@ QColor toQColor(vcl::TColor color) {
 }
 
 QFont toQFont(const vcl::TFont& font) {
-  QFont result(QString::fromStdString(font.Name()));
+  QFont result(installedFace(font.Name()));
   const long long height = font.Height();
   long long pixels = DefaultPixels;
   if (height < 0)

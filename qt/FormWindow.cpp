@@ -18,6 +18,7 @@
 #include "qt/ImageCanvas.h"
 #include "qt/KeyPreview.h"
 #include "qt/PictureCache.h"
+#include "qt/StartupTrace.h"
 
 namespace qtui {
 namespace {
@@ -65,6 +66,7 @@ std::optional<vcl::TMouseButton> mouseButton(Qt::MouseButton button) {
 
 FormWindow::FormWindow(vcl::TForm& form)
     : form_(form), pictures_(std::make_unique<PictureCache>()) {
+  const startup::Span span(startup::Phase::Controls);
   installFontSubstitutes();
   setAttribute(Qt::WA_OpaquePaintEvent);
   switchInputMethodOff(this);
@@ -77,7 +79,7 @@ FormWindow::FormWindow(vcl::TForm& form)
   canvas_->OnPainted = [this](const QRect& rect) { update(rect); };
   form_.Canvas.SetBackend(canvas_.get());
 
-  createViews(form_, this);
+  createShownViews(form_, this);
   createTimers();
   keyPreview_ = std::make_unique<KeyPreview>(this, [this](char key) {
     char left = key;
@@ -102,7 +104,7 @@ FormWindow::FormWindow(vcl::TForm& form)
     }
   }
   sync();
-  buildTabChain(form_);
+  buildTabChain();
   focusFirst();
 }
 
@@ -116,18 +118,54 @@ FormWindow::~FormWindow() {
   for (QTimer* timer : timers_) timer->stop();
 }
 
-void FormWindow::createViews(const vcl::TWinControl& parent, QWidget* host) {
+void FormWindow::createShownViews(const vcl::TWinControl& parent, QWidget* host) {
   for (vcl::TControl* child : parent.Controls()) {
     auto* windowed = dynamic_cast<vcl::TWinControl*>(child);
-    if (!windowed) continue;
+    if (!windowed || !windowed->Visible() || views_.contains(windowed)) continue;
     auto view = makeControlView(
         *windowed, host, [this](const std::function<void()>& event) { dispatch(event); },
         *pictures_);
     if (!view) continue;
     QWidget* widget = view->widget();
     views_.emplace(windowed, std::move(view));
-    createViews(*windowed, widget);
+    createShownViews(*windowed, widget);
   }
+}
+
+ControlView* FormWindow::createView(vcl::TWinControl& control) {
+  if (ControlView* view = viewOf(control)) return view;
+  vcl::TWinControl* parent = control.Parent();
+  QWidget* host = parent == &form_ ? this : nullptr;
+  if (parent && parent != &form_)
+    if (ControlView* parentView = createView(*parent)) host = parentView->widget();
+  if (!host) return nullptr;
+  auto made = makeControlView(
+      control, host, [this](const std::function<void()>& event) { dispatch(event); }, *pictures_);
+  if (!made) return nullptr;
+  ControlView* view = views_.emplace(&control, std::move(made)).first->second.get();
+  view->sync();
+  // Its shown children come with it; the rest wait for their turn.
+  createShownViews(control, view->widget());
+  for (const vcl::TControl* child : control.Controls())
+    if (ControlView* childView = viewOf(*child)) childView->sync();
+  // The new widget goes under the next sibling that has one already (its
+  // children came in their order), and into the tab chain.
+  if (parent) {
+    const auto& siblings = parent->Controls();
+    auto at = std::find(siblings.begin(), siblings.end(), &control);
+    for (auto next = at == siblings.end() ? at : std::next(at); next != siblings.end(); ++next)
+      if (ControlView* above = viewOf(**next)) {
+        view->widget()->stackUnder(above->widget());
+        break;
+      }
+  }
+  buildTabChain();
+  return view;
+}
+
+ControlView* FormWindow::viewOf(const vcl::TControl& control) const {
+  auto it = views_.find(&control);
+  return it == views_.end() ? nullptr : it->second.get();
 }
 
 void FormWindow::createTimers() {
@@ -156,7 +194,12 @@ void FormWindow::setTimersRunning(bool running) {
   }
 }
 
-void FormWindow::buildTabChain(const vcl::TWinControl& parent) {
+void FormWindow::buildTabChain() {
+  tabChain_.clear();
+  chainTabStops(form_);
+}
+
+void FormWindow::chainTabStops(const vcl::TWinControl& parent) {
   std::vector<const vcl::TWinControl*> children;
   for (const vcl::TControl* child : parent.Controls())
     if (auto* windowed = dynamic_cast<const vcl::TWinControl*>(child)) children.push_back(windowed);
@@ -169,7 +212,7 @@ void FormWindow::buildTabChain(const vcl::TWinControl& parent) {
       if (!tabChain_.isEmpty()) setTabOrder(tabChain_.back(), stop);
       tabChain_.append(stop);
     }
-    buildTabChain(*child);
+    chainTabStops(*child);
   }
 }
 
@@ -194,14 +237,17 @@ void FormWindow::showCentred() {
   focusFirst();
 }
 
-QWidget* FormWindow::widgetOf(const vcl::TControl& control) const {
-  auto it = views_.find(&control);
-  return it == views_.end() ? nullptr : it->second->widget();
+QWidget* FormWindow::widgetOf(const vcl::TControl& control) {
+  auto* windowed = dynamic_cast<const vcl::TWinControl*>(&control);
+  if (!windowed || windowed == &form_) return nullptr;
+  ControlView* view = createView(const_cast<vcl::TWinControl&>(*windowed));
+  return view ? view->widget() : nullptr;
 }
 
 QWidget* FormWindow::hostOf(const vcl::TWinControl* parent) const {
   if (parent == &form_) return const_cast<FormWindow*>(this);
-  return parent ? widgetOf(*parent) : nullptr;
+  const ControlView* view = parent ? viewOf(*parent) : nullptr;
+  return view ? view->widget() : nullptr;
 }
 
 void FormWindow::dispatch(const std::function<void()>& event) {
@@ -227,9 +273,13 @@ void FormWindow::sync() {
     std::sort(batch.begin(), batch.end());
     batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
     for (vcl::TControl* control : batch) {
-      if (auto it = views_.find(control); it != views_.end()) {
-        it->second->sync();
+      if (auto* edit = dynamic_cast<vcl::TEdit*>(control)) fitEditHeight(*edit);
+      if (ControlView* view = viewOf(*control)) {
+        view->sync();
         windowedChanged = true;
+      } else if (auto* windowed = dynamic_cast<vcl::TWinControl*>(control)) {
+        // Shown for the first time, where its parent is on show too.
+        if (windowed->Visible() && hostOf(windowed->Parent())) createView(*windowed);
       } else {
         syncGraphic(*control);
       }
@@ -268,7 +318,7 @@ void FormWindow::restack() {
   if (order == stacking_) return;
   stacking_ = std::move(order);
   for (const vcl::TControl* control : stacking_)
-    if (QWidget* widget = widgetOf(*control)) widget->raise();
+    if (ControlView* view = viewOf(*control)) view->widget()->raise();
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {

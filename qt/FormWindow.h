@@ -3,6 +3,11 @@
 // order, and each windowed control is a Qt widget above them. Mouse presses,
 // typed keys and timer ticks become calls on the form, and every change the
 // handlers make is shown after the event that made it.
+//
+// A windowed control gets its widget when it is first shown (or first asked
+// for): most of the form's controls are hidden at start, and the window comes
+// up sooner without theirs. The controls themselves are complete from the
+// start; only their widgets wait.
 #pragma once
 
 #include <QList>
@@ -39,9 +44,9 @@ class FormWindow : public QWidget {
   // Shows the window in the middle of its screen.
   void showCentred();
 
-  // The widget of a windowed control; nullptr for pictures and labels, which
-  // the window paints itself.
-  QWidget* widgetOf(const vcl::TControl& control) const;
+  // The widget of a windowed control, made now if it has none yet; nullptr
+  // for pictures and labels, which the window paints itself.
+  QWidget* widgetOf(const vcl::TControl& control);
 
   // The form's timers tick from the start; tests stop them to tick by hand.
   void setTimersRunning(bool running);
@@ -68,13 +73,21 @@ class FormWindow : public QWidget {
     QRect rect;
   };
 
-  void createViews(const vcl::TWinControl& parent, QWidget* host);
+  // Makes the widgets of the shown windowed children of `parent`, whose own
+  // widget is `host`.
+  void createShownViews(const vcl::TWinControl& parent, QWidget* host);
+  // Makes the widget of one windowed control (and those of its parents when
+  // they have none); every widget of a control is made here.
+  ControlView* createView(vcl::TWinControl& control);
+  ControlView* viewOf(const vcl::TControl& control) const;
   void createTimers();
-  void buildTabChain(const vcl::TWinControl& parent);
+  void buildTabChain();
+  void chainTabStops(const vcl::TWinControl& parent);
   void focusFirst();
   void controlChanged(vcl::TControl& control);
   void syncGraphic(vcl::TControl& control);
   void restack();
+  // The widget that paints the graphic children of `parent`, if it has one.
   QWidget* hostOf(const vcl::TWinControl* parent) const;
   void showErrorBox(const QString& message);
 

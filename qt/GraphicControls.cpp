@@ -6,6 +6,7 @@
 
 #include "qt/Fonts.h"
 #include "qt/PictureCache.h"
+#include "qt/StartupTrace.h"
 #include "qt/TextFit.h"
 
 namespace qtui {
@@ -62,6 +63,7 @@ void paintLabel(QPainter& painter, const vcl::TLabel& label, const QRect& rect) 
 }  // namespace
 
 QFont labelFont(const vcl::TLabel& label) {
+  const startup::Span span(startup::Phase::Fonts);
   const QFont font = toQFont(label.Font());
   if (!label.Parent()) return font;
   const int room = labelRoom(label, QFontMetrics(font).height());

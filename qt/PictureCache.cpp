@@ -1,5 +1,7 @@
 #include "qt/PictureCache.h"
 
+#include "qt/StartupTrace.h"
+
 namespace qtui {
 namespace {
 
@@ -28,6 +30,7 @@ const QImage& PictureCache::image(const vcl::TPicture& picture) {
   if (!bitmap) return none_;
   if (auto it = entries_.find(bitmap); it != entries_.end()) return it->second.image;
   if (entries_.size() >= MaxEntries) entries_.clear();
+  const startup::Span span(startup::Phase::Pictures);
   return entries_.emplace(bitmap, Entry{picture.Shared(), toQImage(*bitmap)}).first->second.image;
 }
 

@@ -3,7 +3,8 @@
 // The program runs as a child process several times: the child is drimo's own
 // start-up (app/Project1.cpp, built in here with its main renamed), watched
 // from the moment the Qt application exists until its window has been
-// painted and flushed for the first time.
+// painted and flushed for the first time. Each run also traces where the time
+// went, phase by phase (qt/StartupTrace.h), from main() to that frame.
 //   drimo_startup_benchmark [runs]   (offscreen unless QT_QPA_PLATFORM is set)
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,6 +21,8 @@
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include "qt/StartupTrace.h"
 
 int drimoMain(int argc, char** argv);  // app/Project1.cpp
 
@@ -39,6 +42,14 @@ double nowMs() {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
+using PhaseTotals = std::array<double, static_cast<int>(qtui::startup::Phase::Count)>;
+
+// What a child reports: its moments and the time spent in each phase.
+struct Report {
+  std::array<double, PhaseCount> times;
+  PhaseTotals phases;
+};
+
 std::array<double, PhaseCount> times{};
 int reportFd = -1;
 
@@ -55,8 +66,9 @@ class FirstFrame : public QObject {
       done_ = true;
       QTimer::singleShot(0, [this] {
         times_[FramePainted] = nowMs();
-        const ssize_t size = static_cast<ssize_t>(sizeof(double) * times_.size());
-        if (write(fd_, times_.data(), static_cast<std::size_t>(size)) != size) std::_Exit(3);
+        const Report report{times_, qtui::startup::totals()};
+        if (write(fd_, &report, sizeof report) != static_cast<ssize_t>(sizeof report))
+          std::_Exit(3);
         QCoreApplication::quit();
       });
     }
@@ -77,6 +89,7 @@ void watchStartUp() {
 
 int runChild(int fd, int argc, char** argv) {
   times[MainEntered] = nowMs();
+  qtui::startup::begin();
   reportFd = fd;
   qAddPreRoutine(watchStartUp);
   return drimoMain(argc, argv);
@@ -84,6 +97,7 @@ int runChild(int fd, int argc, char** argv) {
 
 struct Run {
   std::array<double, PhaseCount> sinceStart;  // ms after the fork
+  PhaseTotals phases;                         // ms in each phase after main()
   long peakKiB;
 };
 
@@ -100,16 +114,17 @@ bool runOnce(const char* self, Run& run) {
     std::_Exit(127);
   }
   close(pipeFds[1]);
-  std::array<double, PhaseCount> times{};
-  const ssize_t got = read(pipeFds[0], times.data(), sizeof(double) * times.size());
+  Report report{};
+  const ssize_t got = read(pipeFds[0], &report, sizeof report);
   close(pipeFds[0]);
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return false;
-  if (got != static_cast<ssize_t>(sizeof(double) * times.size()) || !WIFEXITED(status) ||
+  if (got != static_cast<ssize_t>(sizeof report) || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0)
     return false;
-  for (int i = 0; i < PhaseCount; ++i) run.sinceStart[i] = times[i] - start;
+  for (int i = 0; i < PhaseCount; ++i) run.sinceStart[i] = report.times[i] - start;
+  run.phases = report.phases;
   run.peakKiB = usage.ru_maxrss;
   return true;
 }
@@ -144,6 +159,13 @@ int main(int argc, char** argv) {
     for (const Run& r : results) ms.push_back(r.sinceStart[phase]);
     std::printf("  %-38s %7.1f ms  (%.1f–%.1f)\n", PhaseNames[phase], median(ms),
                 *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+  }
+  std::printf("  time in each phase from main() to the first frame (median):\n");
+  std::vector<double> ms(results.size());
+  for (std::size_t phase = 0; phase < qtui::startup::PhaseNames.size(); ++phase) {
+    std::transform(results.begin(), results.end(), ms.begin(),
+                   [phase](const Run& r) { return r.phases[phase]; });
+    std::printf("    %-36s %7.1f ms\n", qtui::startup::PhaseNames[phase], median(ms));
   }
   std::vector<long> peaks;
   for (const Run& r : results) peaks.push_back(r.peakKiB);
