@@ -95,15 +95,36 @@ PictureLibrary decodePictures(std::span<const EmbeddedAsset> assets) {
   return library;
 }
 
+PictureLibrary pictureLibrary(std::span<const EmbeddedAsset> assets) {
+  PictureLibrary library;
+  for (const EmbeddedAsset& asset : assets) {
+    std::string error;
+    const auto size = vcl::readJpegSize(asset.bytes, &error);
+    if (!size) {
+      library.failures.push_back(std::string(asset.name) + ": " + error);
+      continue;
+    }
+    auto decode = [bytes = asset.bytes, name = std::string(asset.name)] {
+      std::string error;
+      if (auto bitmap = vcl::decodeJpeg(bytes, &error)) return std::move(*bitmap);
+      std::fprintf(stderr, "picture left out: %s: %s\n", name.c_str(), error.c_str());
+      return vcl::TBitmap();
+    };
+    library.pictures.emplace(asset.name, vcl::TPicture(vcl::TPicture::Source{
+                                             size->width, size->height, asset.bytes, decode}));
+  }
+  return library;
+}
+
 const PictureLibrary& builtInPictures() {
   static const PictureLibrary library = [] {
-    PictureLibrary decoded = decodePictures(embeddedAssets());
+    PictureLibrary read = pictureLibrary(embeddedAssets());
     // The window goes on without the picture; say which one, for whoever
     // started the program from a terminal.
-    for (const std::string& failure : decoded.failures) {
+    for (const std::string& failure : read.failures) {
       std::fprintf(stderr, "picture left out: %s\n", failure.c_str());
     }
-    return decoded;
+    return read;
   }();
   return library;
 }

@@ -23,8 +23,13 @@ struct PictureLibrary {
 
 PictureLibrary decodePictures(std::span<const EmbeddedAsset> assets);
 
-// The pictures built into the program, decoded on first use and shared by
-// every window after that.
+// The same from the headers alone: every picture knows its size and is
+// decoded when its pixels are first asked for (a window decodes the ones it
+// shows straight into its own format). The assets must outlive the library.
+PictureLibrary pictureLibrary(std::span<const EmbeddedAsset> assets);
+
+// The pictures built into the program, read on first use and shared by every
+// window after that.
 const PictureLibrary& builtInPictures();
 
 // Gives every picture holder, key, twin and digit cell its picture; a control

@@ -92,13 +92,15 @@ FormWindow::FormWindow(vcl::TForm& form)
   };
   showError = [this](const QString& message) { showErrorBox(message); };
 
-  // Everything is new: show it all once.
+  // Everything is new: show it all once. A hidden picture or label waits
+  // until it changes or is shown: measuring a label loads its font, which
+  // the first screen may not need.
   std::vector<const vcl::TWinControl*> pending{&form_};
   while (!pending.empty()) {
     const vcl::TWinControl* parent = pending.back();
     pending.pop_back();
     for (vcl::TControl* child : parent->Controls()) {
-      dirty_.push_back(child);
+      if (child->IsWindowed() || child->Visible()) dirty_.push_back(child);
       if (auto* container = dynamic_cast<const vcl::TWinControl*>(child))
         pending.push_back(container);
     }

@@ -1,6 +1,7 @@
 #include "qt/PictureCache.h"
 
 #include "qt/StartupTrace.h"
+#include "vcl/Jpeg.h"
 
 namespace qtui {
 namespace {
@@ -25,13 +26,27 @@ QImage toQImage(const vcl::TBitmap& bitmap) {
   return image;
 }
 
-const QImage& PictureCache::image(const vcl::TPicture& picture) {
+QImage toQImage(const vcl::TPicture& picture) {
+  const std::span<const unsigned char> jpeg = picture.Jpeg();
+  if (!jpeg.empty() && picture.Width() > 0 && picture.Height() > 0) {
+    QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
+    static_assert(sizeof(QRgb) == sizeof(std::uint32_t));
+    if (!image.isNull() && image.bytesPerLine() % 4 == 0 &&
+        vcl::decodeJpegInto(jpeg, reinterpret_cast<std::uint32_t*>(image.bits()),
+                            static_cast<int>(image.bytesPerLine() / 4)))
+      return image;
+  }
   const vcl::TBitmap* bitmap = picture.Bitmap();
-  if (!bitmap) return none_;
-  if (auto it = entries_.find(bitmap); it != entries_.end()) return it->second.image;
+  return bitmap ? toQImage(*bitmap) : QImage();
+}
+
+const QImage& PictureCache::image(const vcl::TPicture& picture) {
+  if (picture.Empty()) return none_;
+  if (auto it = entries_.find(picture.Id()); it != entries_.end()) return it->second.image;
   if (entries_.size() >= MaxEntries) entries_.clear();
   const startup::Span span(startup::Phase::Pictures);
-  return entries_.emplace(bitmap, Entry{picture.Shared(), toQImage(*bitmap)}).first->second.image;
+  return entries_.emplace(picture.Id(), Entry{picture.Shared(), toQImage(picture)})
+      .first->second.image;
 }
 
 }  // namespace qtui

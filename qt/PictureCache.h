@@ -1,5 +1,7 @@
-// Pictures as Qt draws them. A control's picture is a shared, immutable
-// bitmap, so each one is converted once and then reused for every paint.
+// Pictures as Qt draws them. A control's picture is shared and immutable, so
+// each one is made into a QImage once, when it is first painted, and reused
+// for every paint after that. A picture made from JPEG data is decoded
+// straight into the QImage.
 #pragma once
 
 #include <QImage>
@@ -17,13 +19,15 @@ class PictureCache {
 
  private:
   struct Entry {
-    std::shared_ptr<const vcl::TBitmap> bitmap;  // keeps the key's address in use
+    std::shared_ptr<const void> picture;  // keeps the key's address in use
     QImage image;
   };
-  std::unordered_map<const vcl::TBitmap*, Entry> entries_;
+  std::unordered_map<const void*, Entry> entries_;
   QImage none_;
 };
 
 QImage toQImage(const vcl::TBitmap& bitmap);
+// The picture as a QImage: decoded from its JPEG data when it has any.
+QImage toQImage(const vcl::TPicture& picture);
 
 }  // namespace qtui

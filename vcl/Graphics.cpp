@@ -18,6 +18,32 @@ int mulDiv(int number, int numerator, int denominator) {
   return static_cast<int>(q);
 }
 
+TPicture::TPicture(std::shared_ptr<const TBitmap> bitmap) {
+  if (!bitmap) return;
+  auto data = std::make_shared<Data>();
+  data->width = bitmap->Width;
+  data->height = bitmap->Height;
+  data->bitmap = std::move(bitmap);
+  data_ = std::move(data);
+}
+
+TPicture::TPicture(Source source) {
+  auto data = std::make_shared<Data>();
+  data->width = source.width;
+  data->height = source.height;
+  data->jpeg = source.jpeg;
+  data->decode = std::move(source.decode);
+  data_ = std::move(data);
+}
+
+const TBitmap* TPicture::Bitmap() const {
+  if (!data_) return nullptr;
+  if (!data_->bitmap) {
+    data_->bitmap = std::make_shared<const TBitmap>(data_->decode ? data_->decode() : TBitmap());
+  }
+  return data_->bitmap.get();
+}
+
 int TFont::Size() const {
   long long h = height_ < 0 ? -static_cast<long long>(height_) : height_;
   if (h > INT_MAX) h = INT_MAX;

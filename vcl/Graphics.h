@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,22 +36,48 @@ struct TBitmap {
 };
 
 // A picture as a control holds it: immutable and shared, so assigning one
-// control's picture to another copies a pointer, never the pixels.
+// control's picture to another copies a pointer, never the pixels. A picture
+// made from JPEG data knows its size at once and is decoded only when its
+// pixels are first asked for; a window may decode the JPEG straight into its
+// own pixel format instead and never ask.
 class TPicture {
  public:
+  // A picture decoded on first use: its size from the JPEG header, the JPEG
+  // data (which must outlive every copy of the picture) and the decoding,
+  // which gives an empty bitmap for data that does not decode.
+  struct Source {
+    int width = 0;
+    int height = 0;
+    std::span<const unsigned char> jpeg;
+    std::function<TBitmap()> decode;
+  };
+
   TPicture() = default;
-  explicit TPicture(std::shared_ptr<const TBitmap> bitmap) : bitmap_(std::move(bitmap)) {}
+  explicit TPicture(std::shared_ptr<const TBitmap> bitmap);
+  explicit TPicture(Source source);
 
-  bool Empty() const { return bitmap_ == nullptr; }
-  int Width() const { return bitmap_ ? bitmap_->Width : 0; }
-  int Height() const { return bitmap_ ? bitmap_->Height : 0; }
-  const TBitmap* Bitmap() const { return bitmap_.get(); }
-  const std::shared_ptr<const TBitmap>& Shared() const { return bitmap_; }
+  bool Empty() const { return data_ == nullptr; }
+  int Width() const { return data_ ? data_->width : 0; }
+  int Height() const { return data_ ? data_->height : 0; }
+  // The pixels, decoded now if they have not been yet.
+  const TBitmap* Bitmap() const;
+  // The JPEG data of a picture decoded on first use; empty for any other.
+  std::span<const unsigned char> Jpeg() const { return data_ ? data_->jpeg : std::span<const unsigned char>(); }
+  // Shares the picture's data, for whoever keys a cache by Id().
+  std::shared_ptr<const void> Shared() const { return data_; }
+  const void* Id() const { return data_.get(); }
 
-  bool operator==(const TPicture& other) const { return bitmap_ == other.bitmap_; }
+  bool operator==(const TPicture& other) const { return data_ == other.data_; }
 
  private:
-  std::shared_ptr<const TBitmap> bitmap_;
+  struct Data {
+    int width = 0;
+    int height = 0;
+    std::span<const unsigned char> jpeg;
+    std::function<TBitmap()> decode;
+    mutable std::shared_ptr<const TBitmap> bitmap;
+  };
+  std::shared_ptr<const Data> data_;
 };
 
 // A font as the logic sees it. Height is in pixels of the surface the font

@@ -9,6 +9,7 @@
 
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -63,9 +64,9 @@ class Decompressor {
   }
 
   // Call only once the size from the header has been checked.
-  bool start() {
+  bool start(J_COLOR_SPACE colours = JCS_RGB) {
     if (setjmp(errors_.jump)) return false;
-    cinfo_.out_color_space = JCS_RGB;
+    cinfo_.out_color_space = colours;
     jpeg_start_decompress(&cinfo_);
     started_ = true;
     return true;
@@ -95,6 +96,18 @@ class Decompressor {
     return true;
   }
 
+  // Reads every scanline straight into rows of 4-byte pixels, `rowBytes`
+  // apart (after start() with a 4-byte colour space).
+  bool readRows(unsigned char* out, std::size_t rowBytes) {
+    if (setjmp(errors_.jump)) return false;
+    while (cinfo_.output_scanline < cinfo_.output_height) {
+      JSAMPROW row = out + static_cast<std::size_t>(cinfo_.output_scanline) * rowBytes;
+      jpeg_read_scanlines(&cinfo_, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo_);
+    return true;
+  }
+
   std::string message() const { return errors_.message; }
 
  private:
@@ -107,27 +120,56 @@ void setError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
-}  // namespace
-
-std::optional<TBitmap> decodeJpeg(std::span<const unsigned char> bytes, std::string* error) {
+// Reads the header and checks the size; false with the reason otherwise.
+bool openPicture(Decompressor& jpeg, std::span<const unsigned char> bytes, std::string* error) {
   if (bytes.empty()) {
     setError(error, "Empty JPEG data");
-    return std::nullopt;
+    return false;
   }
   if (bytes.size() > std::numeric_limits<unsigned long>::max()) {
     setError(error, "JPEG data too large");
-    return std::nullopt;
+    return false;
   }
-  Decompressor jpeg;
   if (!jpeg.readHeader(bytes.data(), static_cast<unsigned long>(bytes.size()))) {
     setError(error, jpeg.message());
-    return std::nullopt;
+    return false;
   }
   if (jpeg.width() > MaxJpegSide || jpeg.height() > MaxJpegSide) {
     setError(error, "JPEG picture too large: " + std::to_string(jpeg.width()) + " x " +
                         std::to_string(jpeg.height()));
-    return std::nullopt;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<JpegSize> readJpegSize(std::span<const unsigned char> bytes, std::string* error) {
+  Decompressor jpeg;
+  if (!openPicture(jpeg, bytes, error)) return std::nullopt;
+  return JpegSize{jpeg.width(), jpeg.height()};
+}
+
+bool decodeJpegInto(std::span<const unsigned char> bytes, std::uint32_t* out, int pixelsPerRow,
+                    std::string* error) {
+  Decompressor jpeg;
+  if (!openPicture(jpeg, bytes, error)) return false;
+  // 0xFFRRGGBB in memory order: B, G, R, then 0xFF on a little-endian machine.
+  const J_COLOR_SPACE colours = std::endian::native == std::endian::little ? JCS_EXT_BGRA
+                                                                           : JCS_EXT_ARGB;
+  if (pixelsPerRow < jpeg.width() || !jpeg.start(colours) ||
+      !jpeg.readRows(reinterpret_cast<unsigned char*>(out),
+                     static_cast<std::size_t>(pixelsPerRow) * sizeof(std::uint32_t))) {
+    setError(error, pixelsPerRow < jpeg.width() ? "JPEG rows wider than the space for them"
+                                                : jpeg.message());
+    return false;
+  }
+  return true;
+}
+
+std::optional<TBitmap> decodeJpeg(std::span<const unsigned char> bytes, std::string* error) {
+  Decompressor jpeg;
+  if (!openPicture(jpeg, bytes, error)) return std::nullopt;
   if (!jpeg.start()) {
     setError(error, jpeg.message());
     return std::nullopt;

@@ -117,6 +117,10 @@ TEST(PictureSet, EveryPictureDecodesHasItsSizeAndSitsInItsHolder) {
     EXPECT_EQ(shown, picture(h.picture));
     EXPECT_EQ(shown.Width(), h.width);
     EXPECT_EQ(shown.Height(), h.height);
+    // Read from its header at first; the pixels come when asked for.
+    ASSERT_NE(shown.Bitmap(), nullptr);
+    EXPECT_EQ(shown.Bitmap()->Width, h.width);
+    EXPECT_EQ(shown.Bitmap()->Pixels.size(), static_cast<std::size_t>(h.width * h.height));
   }
   EXPECT_EQ(std::size(holders), 61u);
 }
@@ -215,6 +219,16 @@ TEST(PictureSet, PictureThatFailsToDecodeLeavesItsControlEmpty) {
   EXPECT_TRUE(form.Image33.Picture().Empty());
   EXPECT_FALSE(form.Image32.Picture().Empty());
   EXPECT_FALSE(form.Image24.Picture().Empty());
+
+  // Read from the headers alone, the damaged picture keeps its size and has
+  // no pixels once decoding it fails.
+  const app::PictureLibrary headers = app::pictureLibrary(assets);
+  EXPECT_TRUE(headers.failures.empty());
+  const vcl::TPicture& crab = headers.pictures.at("reward-12-crab");
+  EXPECT_EQ(crab.Width(), 100);
+  ASSERT_NE(crab.Bitmap(), nullptr);
+  EXPECT_TRUE(crab.Bitmap()->Pixels.empty());
+  EXPECT_EQ(headers.pictures.at("reward-11-mushrooms").Bitmap()->Pixels.size(), 100u * 100u);
 }
 
 TEST(PictureSet, DecodingAllPicturesTakesMilliseconds) {

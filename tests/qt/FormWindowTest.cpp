@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -207,6 +208,33 @@ TEST_F(FormWindowTest, FocusStartsOnButton29AndTabFollowsTabOrder) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "tab " << i;
   }
+}
+
+// Hidden controls get their widgets when first shown: in their state, in
+// their place in the tab chain, children with their container.
+TEST_F(FormWindowTest, HiddenControlsGetTheirWidgetsWhenFirstShown) {
+  showAndActivate();
+  EXPECT_NE(window.findChild<QPushButton*>("Button29"), nullptr);
+  EXPECT_EQ(window.findChild<QPushButton*>("Button32"), nullptr);
+  EXPECT_EQ(window.findChild<QCheckBox*>("CheckBox1"), nullptr);  // in the hidden group box
+
+  window.dispatch([&] {
+    form.CheckBox2.SetChecked(false);
+    form.GroupBox1.SetVisible(true);
+  });
+  auto* first = window.findChild<QCheckBox*>("CheckBox1");
+  auto* second = window.findChild<QCheckBox*>("CheckBox2");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(first->isChecked());
+  EXPECT_FALSE(second->isChecked());
+  EXPECT_EQ(first->text(), QString::fromStdString(form.CheckBox1.Caption()));
+  EXPECT_EQ(window.findChild<QPushButton*>("Button32"), nullptr);  // still hidden
+
+  widget(form.Button29)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), first);  // the group box comes second in tab order
 }
 
 TEST_F(FormWindowTest, CoverTakesKeypadClicksUntilADrillStarts) {

@@ -1,8 +1,10 @@
-// The JPEG decoder: good pictures decode to their size and colours; damaged,
-// truncated or foreign bytes give an error and leave the program running.
+// The JPEG decoder: good pictures decode to their size and colours, into a
+// bitmap or straight into screen rows alike; damaged, truncated or foreign
+// bytes give an error and leave the program running.
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -98,6 +100,39 @@ TEST(Jpeg, GreyPictureDecodesToGreyPixels) {
   EXPECT_PRED2(near, bitmap->pixel(W / 2, H / 2), 0x606060u);
 }
 
+// Screen rows hold 0xFFRRGGBB, the bitmap's pixels with an opaque top byte,
+// whatever the picture's kind; a row may be longer than the picture.
+TEST(Jpeg, ScreenRowsHoldTheBitmapsPixels) {
+  std::vector<vcl::TColor> gradient(W * H);
+  for (int i = 0; i < W * H; ++i) gradient[i] = vcl::rgb(i * 7, 255 - i, i * 13);
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"baseline", encode(W, H, gradient)},
+      {"progressive", encode(W, H, gradient, 3, true)},
+      {"grey", encode(W, H, gradient, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto size = vcl::readJpegSize(c.bytes);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, W);
+    EXPECT_EQ(size->height, H);
+    const auto bitmap = vcl::decodeJpeg(c.bytes);
+    ASSERT_TRUE(bitmap);
+    constexpr int Stride = W + 3;
+    std::vector<std::uint32_t> rows(Stride * H, 0x12345678);
+    std::string error;
+    ASSERT_TRUE(vcl::decodeJpegInto(c.bytes, rows.data(), Stride, &error)) << error;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x)
+        ASSERT_EQ(rows[y * Stride + x], 0xFF000000u | bitmap->pixel(x, y)) << x << "," << y;
+      EXPECT_EQ(rows[y * Stride + W], 0x12345678u);  // the rest of the row is left alone
+    }
+  }
+}
+
 TEST(Jpeg, DamagedBytesGiveAnError) {
   const Bytes good = encode(W, H, twoHalves());
   // Offset of the start-of-frame marker, whose height field we spoil.
@@ -130,6 +165,10 @@ TEST(Jpeg, DamagedBytesGiveAnError) {
     std::string error;
     EXPECT_FALSE(vcl::decodeJpeg(c.bytes, &error));
     EXPECT_FALSE(error.empty());
+    std::vector<std::uint32_t> rows(W * H);
+    error.clear();
+    EXPECT_FALSE(vcl::decodeJpegInto(c.bytes, rows.data(), W, &error));
+    EXPECT_FALSE(error.empty());
   }
 }
 
@@ -139,6 +178,9 @@ TEST(Jpeg, EveryTruncationFailsAndNoSpoiltByteCrashes) {
   const Bytes good = encode(W, H, twoHalves());
   for (std::size_t size = 0; size < good.size(); ++size) {
     EXPECT_FALSE(vcl::decodeJpeg(std::span(good.data(), size))) << "cut at " << size;
+    std::vector<std::uint32_t> rows(W * H);
+    EXPECT_FALSE(vcl::decodeJpegInto(std::span(good.data(), size), rows.data(), W))
+        << "cut at " << size;
   }
   for (std::size_t at = 0; at < good.size(); ++at) {
     const int flipped = good[at] ^ 0x5A;
