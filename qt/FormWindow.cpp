@@ -325,9 +325,8 @@ void FormWindow::restack() {
 
 void FormWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QImage& canvas = canvas_->image();
   const QRect canvasRect(0, 0, form_.ClientWidth(), form_.ClientHeight());
-  painter.drawImage(canvasRect, canvas);
+  canvas_->paintOn(painter, canvasRect);
   // A window made larger than the layout shows the form's colour beyond it.
   for (const QRect& rect : event->region() - QRegion(canvasRect))
     painter.fillRect(rect, toQColor(form_.Color()));

@@ -11,32 +11,44 @@ namespace qtui {
 
 ImageCanvas::ImageCanvas(int width, int height, double scale, vcl::TColor background,
                          PictureCache& pictures)
-    : pictures_(pictures) {
-  scale = std::clamp(scale, 1.0, 4.0);
-  const int w = static_cast<int>(std::ceil(std::max(width, 1) * scale));
-  const int h = static_cast<int>(std::ceil(std::max(height, 1) * scale));
-  image_ = QImage(w, h, QImage::Format_RGB32);
-  image_.setDevicePixelRatio(scale);
-  image_.fill(toQColor(background));
+    : scale_(std::clamp(scale, 1.0, 4.0)), background_(toQColor(background)), pictures_(pictures) {
+  size_ = QSize(static_cast<int>(std::ceil(std::max(width, 1) * scale_)),
+                static_cast<int>(std::ceil(std::max(height, 1) * scale_)));
+}
+
+QImage& ImageCanvas::surface() {
+  if (image_.isNull()) {
+    image_ = QImage(size_, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(scale_);
+    image_.fill(background_);
+  }
+  return image_;
+}
+
+void ImageCanvas::paintOn(QPainter& painter, const QRect& target) const {
+  if (image_.isNull())
+    painter.fillRect(target, background_);
+  else
+    painter.drawImage(target, image_);
 }
 
 void ImageCanvas::rectangle(const vcl::TCanvas& canvas, int left, int top, int right, int bottom) {
-  QPainter painter(&image_);
+  QPainter painter(&surface());
   painted(paintRectangle(painter, canvas, left, top, right, bottom));
 }
 
 void ImageCanvas::textOut(const vcl::TCanvas& canvas, int x, int y, const std::string& text) {
-  QPainter painter(&image_);
+  QPainter painter(&surface());
   painted(paintText(painter, canvas, x, y, text));
 }
 
 void ImageCanvas::draw(const vcl::TCanvas& /*canvas*/, int x, int y, const vcl::TPicture& picture) {
-  QPainter painter(&image_);
+  QPainter painter(&surface());
   painted(paintPicture(painter, pictures_, x, y, picture));
 }
 
 void ImageCanvas::line(const vcl::TCanvas& canvas, int x1, int y1, int x2, int y2) {
-  QPainter painter(&image_);
+  QPainter painter(&surface());
   painted(paintLine(painter, canvas, x1, y1, x2, y2));
 }
 

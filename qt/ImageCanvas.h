@@ -1,9 +1,12 @@
 // The window's drawing surface: an image the size of the client area that
 // keeps everything drawn on it, so covering, minimising or repainting the
-// window never loses the pupil's progress log.
+// window never loses the pupil's progress log. Until the first drawing the
+// surface is its background colour alone and takes no memory.
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <functional>
 
 #include "vcl/Canvas.h"
@@ -18,7 +21,8 @@ class ImageCanvas : public vcl::TCanvasBackend {
   // device pixels per logical pixel so text stays sharp on HiDPI screens.
   ImageCanvas(int width, int height, double scale, vcl::TColor background, PictureCache& pictures);
 
-  const QImage& image() const { return image_; }
+  // Paints the surface into `target`, the logical rectangle it covers.
+  void paintOn(QPainter& painter, const QRect& target) const;
   // Hears the logical rectangle each operation touched.
   std::function<void(const QRect&)> OnPainted;
 
@@ -29,7 +33,12 @@ class ImageCanvas : public vcl::TCanvasBackend {
 
  private:
   void painted(const QRect& rect);
+  // The image, made on the first drawing.
+  QImage& surface();
 
+  QSize size_;  // device pixels
+  double scale_;
+  QColor background_;
   QImage image_;
   PictureCache& pictures_;
 };
