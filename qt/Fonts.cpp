@@ -58,6 +58,7 @@ QString installedFace(const std::string& name) {
   static QHash<QString, QString> faces;
   const QString requested = QString::fromStdString(name);
   if (auto it = faces.constFind(requested); it != faces.constEnd()) return *it;
+  const startup::Span span(startup::Phase::Fonts);
   QString face = requested;
   if (!QFontDatabase::hasFamily(requested)) {
     for (const QString& substitute : QFont::substitutes(requested)) {
