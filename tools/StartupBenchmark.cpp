@@ -120,8 +120,7 @@ bool runOnce(const char* self, Run& run) {
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return false;
-  if (got != static_cast<ssize_t>(sizeof report) || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
+  if (got != static_cast<ssize_t>(sizeof report) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return false;
   for (int i = 0; i < PhaseCount; ++i) run.sinceStart[i] = report.times[i] - start;
   run.phases = report.phases;

@@ -62,7 +62,9 @@ class TPicture {
   // The pixels, decoded now if they have not been yet.
   const TBitmap* Bitmap() const;
   // The JPEG data of a picture decoded on first use; empty for any other.
-  std::span<const unsigned char> Jpeg() const { return data_ ? data_->jpeg : std::span<const unsigned char>(); }
+  std::span<const unsigned char> Jpeg() const {
+    return data_ ? data_->jpeg : std::span<const unsigned char>();
+  }
   // Shares the picture's data, for whoever keys a cache by Id().
   std::shared_ptr<const void> Shared() const { return data_; }
   const void* Id() const { return data_.get(); }

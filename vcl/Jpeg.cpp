@@ -7,9 +7,9 @@
 
 #include <jpeglib.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -155,8 +155,8 @@ bool decodeJpegInto(std::span<const unsigned char> bytes, std::uint32_t* out, in
   Decompressor jpeg;
   if (!openPicture(jpeg, bytes, error)) return false;
   // 0xFFRRGGBB in memory order: B, G, R, then 0xFF on a little-endian machine.
-  const J_COLOR_SPACE colours = std::endian::native == std::endian::little ? JCS_EXT_BGRA
-                                                                           : JCS_EXT_ARGB;
+  const J_COLOR_SPACE colours =
+      std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
   if (pixelsPerRow < jpeg.width() || !jpeg.start(colours) ||
       !jpeg.readRows(reinterpret_cast<unsigned char*>(out),
                      static_cast<std::size_t>(pixelsPerRow) * sizeof(std::uint32_t))) {
