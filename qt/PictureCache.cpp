@@ -6,6 +6,8 @@ namespace {
 // The program holds a few dozen pictures for its whole run; a cache that grows
 // past this is being fed pictures made on the fly and starts over.
 constexpr std::size_t MaxEntries = 512;
+// From this device pixel ratio on a double-size picture is the sharper one.
+constexpr double DoubleSizeFrom = 1.5;
 
 }  // namespace
 
@@ -28,7 +30,23 @@ const QImage& PictureCache::image(const vcl::TPicture& picture) {
   if (!bitmap) return none_;
   if (auto it = entries_.find(bitmap); it != entries_.end()) return it->second.image;
   if (entries_.size() >= MaxEntries) entries_.clear();
-  return entries_.emplace(bitmap, Entry{picture.Shared(), toQImage(*bitmap)}).first->second.image;
+  QImage image;
+  if (twin_) {
+    const vcl::TPicture twin = twin_(picture);
+    // A twin that is not exactly twice the size would move what is drawn.
+    if (twin.Width() == 2 * picture.Width() && twin.Height() == 2 * picture.Height()) {
+      image = toQImage(*twin.Bitmap());
+      image.setDevicePixelRatio(2.0);
+    }
+  }
+  if (image.isNull()) image = toQImage(*bitmap);
+  return entries_.emplace(bitmap, Entry{picture.Shared(), std::move(image)}).first->second.image;
+}
+
+void PictureCache::useDoubleSize(double devicePixelRatio,
+                                 std::function<vcl::TPicture(const vcl::TPicture&)> twin) {
+  twin_ = devicePixelRatio >= DoubleSizeFrom ? std::move(twin) : nullptr;
+  entries_.clear();
 }
 
 }  // namespace qtui
