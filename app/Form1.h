@@ -46,7 +46,7 @@ class TForm1 : public vcl::TForm {
   vcl::TPrinter Printer;
 
   // --- Problem display -----------------------------------------------------
-  TEdit Edit1{this, "Edit1"};       // number of the problem on screen
+  TEdit Edit1{this, "Edit1"};      // number of the problem on screen
   TImage Image24{this, "Image24"};  // dividend, tens cell
   TImage Image25{this, "Image25"};  // dividend, ones cell
   TLabel Label6{this, "Label6"};    // "÷"
@@ -68,30 +68,30 @@ class TForm1 : public vcl::TForm {
   TLabel Label18{this, "Label18"};               // keyboard hint
 
   // --- Keypad --------------------------------------------------------------
-  TImage Image50{this, "Image50"};     // key 7
-  TImage Image51{this, "Image51"};     // key 8
-  TImage Image52{this, "Image52"};     // key 9
-  TImage Image47{this, "Image47"};     // key 4
-  TImage Image48{this, "Image48"};     // key 5
-  TImage Image49{this, "Image49"};     // key 6
-  TImage Image44{this, "Image44"};     // key 1
-  TImage Image45{this, "Image45"};     // key 2
-  TImage Image46{this, "Image46"};     // key 3
-  TImage Image41{this, "Image41"};     // key 0
-  TImage Image62{this, "Image62"};     // key C
-  TImage Image59{this, "Image59"};     // key 7 pressed
-  TImage Image60{this, "Image60"};     // key 8 pressed
-  TImage Image61{this, "Image61"};     // key 9 pressed
-  TImage Image56{this, "Image56"};     // key 4 pressed
-  TImage Image57{this, "Image57"};     // key 5 pressed
-  TImage Image58{this, "Image58"};     // key 6 pressed
-  TImage Image53{this, "Image53"};     // key 1 pressed
-  TImage Image54{this, "Image54"};     // key 2 pressed
-  TImage Image55{this, "Image55"};     // key 3 pressed
-  TImage Image42{this, "Image42"};     // key 0 pressed
-  TImage Image63{this, "Image63"};     // key C pressed
-  TImage Image43{this, "Image43"};     // normal look of the key held down
-  TImage Image64{this, "Image64"};     // keypad cover
+  TImage Image50{this, "Image50"};  // key 7
+  TImage Image51{this, "Image51"};  // key 8
+  TImage Image52{this, "Image52"};  // key 9
+  TImage Image47{this, "Image47"};  // key 4
+  TImage Image48{this, "Image48"};  // key 5
+  TImage Image49{this, "Image49"};  // key 6
+  TImage Image44{this, "Image44"};  // key 1
+  TImage Image45{this, "Image45"};  // key 2
+  TImage Image46{this, "Image46"};  // key 3
+  TImage Image41{this, "Image41"};  // key 0
+  TImage Image62{this, "Image62"};  // key C
+  TImage Image59{this, "Image59"};  // key 7 pressed
+  TImage Image60{this, "Image60"};  // key 8 pressed
+  TImage Image61{this, "Image61"};  // key 9 pressed
+  TImage Image56{this, "Image56"};  // key 4 pressed
+  TImage Image57{this, "Image57"};  // key 5 pressed
+  TImage Image58{this, "Image58"};  // key 6 pressed
+  TImage Image53{this, "Image53"};  // key 1 pressed
+  TImage Image54{this, "Image54"};  // key 2 pressed
+  TImage Image55{this, "Image55"};  // key 3 pressed
+  TImage Image42{this, "Image42"};  // key 0 pressed
+  TImage Image63{this, "Image63"};  // key C pressed
+  TImage Image43{this, "Image43"};  // normal look of the key held down
+  TImage Image64{this, "Image64"};  // keypad cover
   TButton Button17{this, "Button17"};  // digit 7 entry
   TButton Button18{this, "Button18"};  // digit 8 entry
   TButton Button19{this, "Button19"};  // digit 9 entry
@@ -164,16 +164,16 @@ class TForm1 : public vcl::TForm {
   TLabel Label20{this, "Label20"};     // credit
 
   // --- Worksheet panel (hidden) --------------------------------------------
-  TGroupBox GroupBox1{this, "GroupBox1"};    // times-table rows
-  TCheckBox CheckBox1{this, "CheckBox1"};    // row 1
-  TCheckBox CheckBox2{this, "CheckBox2"};    // row 2
-  TCheckBox CheckBox3{this, "CheckBox3"};    // row 3
-  TCheckBox CheckBox4{this, "CheckBox4"};    // row 4
-  TCheckBox CheckBox5{this, "CheckBox5"};    // row 5
-  TCheckBox CheckBox6{this, "CheckBox6"};    // row 6
-  TCheckBox CheckBox7{this, "CheckBox7"};    // row 7
-  TCheckBox CheckBox8{this, "CheckBox8"};    // row 8
-  TCheckBox CheckBox9{this, "CheckBox9"};    // row 9
+  TGroupBox GroupBox1{this, "GroupBox1"};  // times-table rows
+  TCheckBox CheckBox1{this, "CheckBox1"};  // row 1
+  TCheckBox CheckBox2{this, "CheckBox2"};  // row 2
+  TCheckBox CheckBox3{this, "CheckBox3"};  // row 3
+  TCheckBox CheckBox4{this, "CheckBox4"};  // row 4
+  TCheckBox CheckBox5{this, "CheckBox5"};  // row 5
+  TCheckBox CheckBox6{this, "CheckBox6"};  // row 6
+  TCheckBox CheckBox7{this, "CheckBox7"};  // row 7
+  TCheckBox CheckBox8{this, "CheckBox8"};  // row 8
+  TCheckBox CheckBox9{this, "CheckBox9"};  // row 9
   TCheckBox CheckBox10{this, "CheckBox10"};  // row 0
   TCheckBox CheckBox11{this, "CheckBox11"};  // all rows
   TButton Button8{this, "Button8"};          // untick all rows
@@ -232,8 +232,8 @@ class TForm1 : public vcl::TForm {
   void Button26Click(TObject* Sender);  // 0
   void Button28Click(TObject* Sender);  // C
 
-#define DRIMO_KEY_HANDLERS(image)                                                               \
-  void image##Click(TObject* Sender);                                                           \
+#define DRIMO_KEY_HANDLERS(image)                                                          \
+  void image##Click(TObject* Sender);                                                      \
   void image##MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y); \
   void image##MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   DRIMO_KEY_HANDLERS(Image41)
@@ -259,7 +259,7 @@ class TForm1 : public vcl::TForm {
   void Button16Click(TObject* Sender);  // shuffle HardProblems
 
   // --- Worksheets ----------------------------------------------------------
-  void Button1Click(TObject* Sender);  // page layout
+  void Button1Click(TObject* Sender);   // page layout
   void SpinEdit1Change(TObject* Sender);
   void SpinEdit2Change(TObject* Sender);
   void SpinEdit3Change(TObject* Sender);

@@ -135,11 +135,12 @@ class WindowInterface : public QAccessibleWidget {
     return nullptr;
   }
 
-  // The painted item standing for a control, if there is one.
-  QAccessibleInterface* paintedFor(int itemIndex) const {
+  // The painted item standing for items[index], if there is one.
+  QAccessibleInterface* paintedFor(const std::vector<vcl::TAccessibleItem>& items,
+                                   int index) const {
+    if (window_->widgetOf(*items[index].Control)) return nullptr;
     int n = 0;
-    const std::vector<vcl::TAccessibleItem> items = itemsOf(window_);
-    for (int i = 0; i < itemIndex && i < static_cast<int>(items.size()); ++i)
+    for (int i = 0; i < index; ++i)
       if (!window_->widgetOf(*items[i].Control)) ++n;
     return n < static_cast<int>(painted_.size()) ? QAccessible::accessibleInterface(painted_[n])
                                                  : nullptr;
@@ -181,8 +182,7 @@ void FormAccessibility::update() {
       dynamic_cast<WindowInterface*>(QAccessible::queryAccessibleInterface(&window_));
   if (!windowInterface) return;
   for (int i = 0; i < static_cast<int>(now.size()); ++i) {
-    if (window_.widgetOf(*now[i].Control)) continue;
-    QAccessibleInterface* painted = windowInterface->paintedFor(i);
+    QAccessibleInterface* painted = windowInterface->paintedFor(now, i);
     if (!painted) continue;
     const bool known = i < static_cast<int>(last_.size());
     const bool appeared = now[i].Showing && (!known || !last_[i].Showing);
