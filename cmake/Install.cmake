@@ -3,10 +3,7 @@
 # metainfo all carry the program's desktop name, DRIMO_APP_ID.
 include(GNUInstallDirs)
 
-install(TARGETS drimo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET drimo-worksheet)
-  install(TARGETS drimo-worksheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS drimo drimo-worksheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(DRIMO_DIST ${PROJECT_SOURCE_DIR}/dist)
 install(FILES ${DRIMO_DIST}/${DRIMO_APP_ID}.desktop
