@@ -9,6 +9,8 @@ namespace app {
 TForm1::TForm1() : vcl::TForm("Form1") {
   applyLayout();
   putPicturesInPlace(*this);
+  DoubleSizePicture = doubleSizeTwin;
+  AccessibleItems = [this] { return accessibleItems(); };
   bindEvents();
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnCreate(this);

@@ -287,6 +287,7 @@ class TForm1 : public vcl::TForm {
 
  private:
   void applyLayout();
+  std::vector<vcl::TAccessibleItem> accessibleItems();
   void bindEvents();
   // The controls and state the drill works on.
   drill::DrillView drillView();

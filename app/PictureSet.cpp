@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/Form1.h"
 #include "vcl/Jpeg.h"
@@ -79,15 +82,39 @@ const Placement placements[] = {
     {"mark-missed", {&TForm1::Image13}},
 };
 
+constexpr std::string_view DoubleSizeSuffix = "@2x";
+
+bool isDoubleSize(std::string_view name) { return name.ends_with(DoubleSizeSuffix); }
+
+std::optional<vcl::TPicture> decodeOne(const EmbeddedAsset& asset, std::string* error) {
+  auto bitmap = vcl::decodeJpeg(asset.bytes, error);
+  if (!bitmap) return std::nullopt;
+  return vcl::TPicture(std::make_shared<const vcl::TBitmap>(std::move(*bitmap)));
+}
+
+// A picture that knows its size from the JPEG header and is decoded when it
+// is first drawn; nullopt when not even the header reads.
+std::optional<vcl::TPicture> pictureOnDemand(const EmbeddedAsset& asset, std::string* error) {
+  const auto size = vcl::readJpegSize(asset.bytes, error);
+  if (!size) return std::nullopt;
+  auto decode = [bytes = asset.bytes, name = std::string(asset.name)] {
+    std::string error;
+    if (auto bitmap = vcl::decodeJpeg(bytes, &error)) return std::move(*bitmap);
+    std::fprintf(stderr, "picture left out: %s: %s\n", name.c_str(), error.c_str());
+    return vcl::TBitmap();
+  };
+  return vcl::TPicture(vcl::TPicture::Source{size->width, size->height, asset.bytes, decode});
+}
+
 }  // namespace
 
 PictureLibrary decodePictures(std::span<const EmbeddedAsset> assets) {
   PictureLibrary library;
   for (const EmbeddedAsset& asset : assets) {
+    if (isDoubleSize(asset.name)) continue;
     std::string error;
-    if (auto bitmap = vcl::decodeJpeg(asset.bytes, &error)) {
-      library.pictures.emplace(
-          asset.name, vcl::TPicture(std::make_shared<const vcl::TBitmap>(std::move(*bitmap))));
+    if (auto picture = decodeOne(asset, &error)) {
+      library.pictures.emplace(asset.name, std::move(*picture));
     } else {
       library.failures.push_back(std::string(asset.name) + ": " + error);
     }
@@ -98,20 +125,12 @@ PictureLibrary decodePictures(std::span<const EmbeddedAsset> assets) {
 PictureLibrary pictureLibrary(std::span<const EmbeddedAsset> assets) {
   PictureLibrary library;
   for (const EmbeddedAsset& asset : assets) {
+    if (isDoubleSize(asset.name)) continue;
     std::string error;
-    const auto size = vcl::readJpegSize(asset.bytes, &error);
-    if (!size) {
+    if (auto picture = pictureOnDemand(asset, &error))
+      library.pictures.emplace(asset.name, std::move(*picture));
+    else
       library.failures.push_back(std::string(asset.name) + ": " + error);
-      continue;
-    }
-    auto decode = [bytes = asset.bytes, name = std::string(asset.name)] {
-      std::string error;
-      if (auto bitmap = vcl::decodeJpeg(bytes, &error)) return std::move(*bitmap);
-      std::fprintf(stderr, "picture left out: %s: %s\n", name.c_str(), error.c_str());
-      return vcl::TBitmap();
-    };
-    library.pictures.emplace(asset.name, vcl::TPicture(vcl::TPicture::Source{
-                                             size->width, size->height, asset.bytes, decode}));
   }
   return library;
 }
@@ -127,6 +146,32 @@ const PictureLibrary& builtInPictures() {
     return read;
   }();
   return library;
+}
+
+vcl::TPicture doubleSizeTwin(const vcl::TPicture& picture) {
+  // Twins by the 1× picture they stand for; an empty entry for a picture
+  // without a twin, so each is looked up once. The built-in pictures live for
+  // the whole run, so no other picture can take the place of one of them in
+  // the table.
+  static std::unordered_map<const void*, vcl::TPicture> twins;
+  const PictureLibrary& library = builtInPictures();
+  if (picture.Empty()) return {};
+  if (auto it = twins.find(picture.Id()); it != twins.end()) return it->second;
+  vcl::TPicture twin;
+  for (const auto& [name, known] : library.pictures) {
+    if (known != picture) continue;
+    const std::string twinName = name + std::string(DoubleSizeSuffix);
+    for (const EmbeddedAsset& asset : embeddedAssets()) {
+      if (asset.name != twinName) continue;
+      std::string error;
+      if (auto found = pictureOnDemand(asset, &error))
+        twin = std::move(*found);
+      else
+        std::fprintf(stderr, "picture left out: %s: %s\n", asset.name, error.c_str());
+    }
+  }
+  twins.emplace(picture.Id(), twin);
+  return twin;
 }
 
 void putPicturesInPlace(TForm1& form, const PictureLibrary& library) {

@@ -16,6 +16,7 @@ class TForm1;
 
 // Decoded pictures by file name (without ".jpg"); a file that does not
 // decode is missing from pictures and named in failures with the reason.
+// The double-size twins (name@2x) are not decoded here: see doubleSizeTwin.
 struct PictureLibrary {
   std::map<std::string, vcl::TPicture> pictures;
   std::vector<std::string> failures;
@@ -31,6 +32,11 @@ PictureLibrary pictureLibrary(std::span<const EmbeddedAsset> assets);
 // The pictures built into the program, read on first use and shared by every
 // window after that.
 const PictureLibrary& builtInPictures();
+
+// The built-in picture drawn at twice its size for screens of high pixel
+// density, decoded the first time it is asked for; an empty picture for one
+// that has no twin. Nothing of it is decoded on a screen of normal density.
+vcl::TPicture doubleSizeTwin(const vcl::TPicture& picture);
 
 // Gives every picture holder, key, twin and digit cell its picture; a control
 // whose picture is missing from the library is left without one.

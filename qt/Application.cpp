@@ -1,12 +1,84 @@
 #include "qt/Application.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "qt/FontSubstitutes.h"
 #include "qt/FormWindow.h"
 #include "qt/StartupTrace.h"
 
 namespace qtui {
+namespace {
+
+// Said instead of Qt's own abort (which blames the installation) when there
+// is no desktop to show the window on.
+void sayNeedDesktop(const char* why) {
+  std::fprintf(stderr, "drimo: ドリモ needs a graphical desktop (X11 or Wayland); %s.\n", why);
+}
+
+bool environmentSet(const char* name) { return !qEnvironmentVariableIsEmpty(name); }
+
+// Qt's messages while it connects to the display: held back, so that a
+// failure to connect ends in our one line instead of several of Qt's.
+struct HeldMessage {
+  QtMsgType type;
+  // Qt's own static strings, which outlive the hold.
+  const char* file;
+  int line;
+  const char* function;
+  const char* category;
+  QString text;
+};
+struct HeldMessages {
+  std::mutex mutex;
+  QtMessageHandler previous = nullptr;
+  std::vector<HeldMessage> held;
+};
+HeldMessages& heldMessages() {
+  static HeldMessages messages;
+  return messages;
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    // Qt is half set up: leave at once, without running its destructors.
+    sayNeedDesktop("the display could not be opened");
+    std::_Exit(1);
+  }
+  HeldMessages& messages = heldMessages();
+  std::lock_guard lock(messages.mutex);
+  messages.held.push_back(
+      {type, context.file, context.line, context.function, context.category, text});
+}
+
+void releaseMessages() {
+  HeldMessages& messages = heldMessages();
+  std::lock_guard lock(messages.mutex);
+  qInstallMessageHandler(messages.previous);
+  for (const HeldMessage& m : messages.held)
+    qt_message_output(m.type, QMessageLogContext(m.file, m.line, m.function, m.category), m.text);
+  messages.held.clear();
+}
+
+QApplication* makeApplication(int& argc, char** argv) {
+  // Qt picks its platform from QT_QPA_PLATFORM, else from these two.
+  if (!environmentSet("QT_QPA_PLATFORM") && !environmentSet("DISPLAY") &&
+      !environmentSet("WAYLAND_DISPLAY")) {
+    sayNeedDesktop("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    std::exit(1);
+  }
+  heldMessages().previous = qInstallMessageHandler(holdMessage);
+  auto* application = new QApplication(argc, argv);
+  releaseMessages();
+  return application;
+}
+
+}  // namespace
 
 void preferOffscreenWithoutDisplay() {
   if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
@@ -25,13 +97,20 @@ void keepToolkitNoticesQuiet() {
 }
 
 struct Application::Impl {
-  Impl(int& argc, char** argv) : app(argc, argv) {}
-  QApplication app;
+  Impl(int& argc, char** argv) : app(makeApplication(argc, argv)) {}
+  std::unique_ptr<QApplication> app;
 };
 
 Application::Application(int& argc, char** argv) {
   const startup::Span toolkit(startup::Phase::Toolkit);
   impl_ = std::make_unique<Impl>(argc, argv);
+  // The desktop finds the entry, and with it the icon, by this name
+  // (Wayland); on X11 the window carries the icon from the theme itself.
+  // Without an icon theme the window simply has no icon.
+  QApplication::setApplicationName("drimo");
+  QApplication::setApplicationVersion(DRIMO_VERSION);
+  QGuiApplication::setDesktopFileName(DRIMO_APP_ID);
+  QApplication::setWindowIcon(QIcon::fromTheme(DRIMO_APP_ID));
   installFontSubstitutes();
 }
 
@@ -45,7 +124,7 @@ int Application::Run(vcl::TForm& form) {
   // What follows until the first frame is waiting for the window to be
   // exposed and painting it.
   startup::enter(startup::Phase::Paint);
-  return impl_->app.exec();
+  return impl_->app->exec();
 }
 
 }  // namespace qtui

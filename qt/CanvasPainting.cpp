@@ -77,7 +77,7 @@ QRect paintPicture(QPainter& painter, PictureCache& pictures, int x, int y,
   if (image.isNull()) return {};
   const QPoint at(clampCoord(x), clampCoord(y));
   painter.drawImage(at, image);
-  return QRect(at, image.size());
+  return QRect(at, image.deviceIndependentSize().toSize());
 }
 
 QRect paintLine(QPainter& painter, const vcl::TCanvas& canvas, int x1, int y1, int x2, int y2) {

@@ -14,6 +14,7 @@
 #include "qt/ControlWidgets.h"
 #include "qt/FontSubstitutes.h"
 #include "qt/Fonts.h"
+#include "qt/FormAccessible.h"
 #include "qt/GraphicControls.h"
 #include "qt/ImageCanvas.h"
 #include "qt/KeyPreview.h"
@@ -73,6 +74,7 @@ FormWindow::FormWindow(vcl::TForm& form)
   setWindowTitle(QString::fromStdString(form_.Caption()));
   resize(form_.ClientWidth(), form_.ClientHeight());
   setFont(toQFont(form_.Font()));
+  pictures_->useDoubleSize(devicePixelRatioF(), form_.DoubleSizePicture);
 
   canvas_ = std::make_unique<ImageCanvas>(form_.ClientWidth(), form_.ClientHeight(),
                                           devicePixelRatioF(), form_.Color(), *pictures_);
@@ -108,6 +110,7 @@ FormWindow::FormWindow(vcl::TForm& form)
   sync();
   buildTabChain();
   focusFirst();
+  accessibility_ = std::make_unique<FormAccessibility>(*this);
 }
 
 FormWindow::~FormWindow() {
@@ -117,6 +120,7 @@ FormWindow::~FormWindow() {
   form_.OnControlChanged = nullptr;
   form_.OnError = nullptr;
   keyPreview_.reset();
+  accessibility_.reset();
   for (QTimer* timer : timers_) timer->stop();
 }
 
@@ -288,6 +292,7 @@ void FormWindow::sync() {
     }
   }
   if (windowedChanged) restack();
+  if (accessibility_) accessibility_->update();
 }
 
 void FormWindow::syncGraphic(vcl::TControl& control) {

@@ -27,6 +27,7 @@ class QTimer;
 namespace qtui {
 
 class ControlView;
+class FormAccessibility;
 class ImageCanvas;
 class KeyPreview;
 class PictureCache;
@@ -102,6 +103,7 @@ class FormWindow : public QWidget {
   std::vector<QTimer*> timers_;
   QList<QWidget*> tabChain_;
   std::unique_ptr<KeyPreview> keyPreview_;
+  std::unique_ptr<FormAccessibility> accessibility_;
   QPointer<QMessageBox> errorBox_;
 };
 

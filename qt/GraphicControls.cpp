@@ -46,9 +46,11 @@ void paintImage(QPainter& painter, const vcl::TImage& image, const QRect& rect,
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(rect, picture);
   } else {
-    // Unscaled from the top left, cut off at the control's edges.
-    const QRect shown = QRect(QPoint(0, 0), picture.size()) & QRect(QPoint(0, 0), rect.size());
-    painter.drawImage(rect.topLeft(), picture, shown);
+    // Unscaled from the top left, cut off at the control's edges; the source
+    // is in the picture's own pixels, twice as many for a double-size one.
+    const qreal scale = picture.devicePixelRatio();
+    const QSizeF shown = picture.deviceIndependentSize().boundedTo(QSizeF(rect.size()));
+    painter.drawImage(QRectF(rect.topLeft(), shown), picture, QRectF(QPointF(0, 0), shown * scale));
   }
 }
 

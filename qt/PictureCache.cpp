@@ -9,6 +9,8 @@ namespace {
 // The program holds a few dozen pictures for its whole run; a cache that grows
 // past this is being fed pictures made on the fly and starts over.
 constexpr std::size_t MaxEntries = 512;
+// From this device pixel ratio on a double-size picture is the sharper one.
+constexpr double DoubleSizeFrom = 1.5;
 
 }  // namespace
 
@@ -45,8 +47,24 @@ const QImage& PictureCache::image(const vcl::TPicture& picture) {
   if (auto it = entries_.find(picture.Id()); it != entries_.end()) return it->second.image;
   if (entries_.size() >= MaxEntries) entries_.clear();
   const startup::Span span(startup::Phase::Pictures);
-  return entries_.emplace(picture.Id(), Entry{picture.Shared(), toQImage(picture)})
+  QImage image;
+  if (twin_) {
+    const vcl::TPicture twin = twin_(picture);
+    // A twin that is not exactly twice the size would move what is drawn.
+    if (twin.Width() == 2 * picture.Width() && twin.Height() == 2 * picture.Height()) {
+      image = toQImage(twin);
+      image.setDevicePixelRatio(2.0);
+    }
+  }
+  if (image.isNull()) image = toQImage(picture);
+  return entries_.emplace(picture.Id(), Entry{picture.Shared(), std::move(image)})
       .first->second.image;
+}
+
+void PictureCache::useDoubleSize(double devicePixelRatio,
+                                 std::function<vcl::TPicture(const vcl::TPicture&)> twin) {
+  twin_ = devicePixelRatio >= DoubleSizeFrom ? std::move(twin) : nullptr;
+  entries_.clear();
 }
 
 }  // namespace qtui

@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "vcl/Accessibility.h"
 #include "vcl/Canvas.h"
 #include "vcl/CanvasRecorder.h"
 #include "vcl/Controls.h"
@@ -48,6 +50,15 @@ class TForm : public TWinControl {
   // Where reports go; by default they are only kept for LastError().
   std::function<void(const std::string& message)> OnError;
   const std::string& LastError() const { return lastError_; }
+
+  // The twin of a picture drawn at twice its size, for screens of high pixel
+  // density; an empty picture where there is none. Unset: no twins.
+  std::function<TPicture(const TPicture&)> DoubleSizePicture;
+
+  // What a screen reader is told of the window, one item per thing the
+  // pupil meets, always in the same order. Windowed controls among them get
+  // the item's name; the others are shown as items of their own. Unset: none.
+  std::function<std::vector<TAccessibleItem>()> AccessibleItems;
 
   // Hears every property change of every control the form owns.
   std::function<void(TControl&)> OnControlChanged;

@@ -125,6 +125,33 @@ TEST(PictureSet, EveryPictureDecodesHasItsSizeAndSitsInItsHolder) {
   EXPECT_EQ(std::size(holders), 61u);
 }
 
+TEST(PictureSet, EveryPictureHasATwinOfTwiceItsSizeThatShowsTheSame) {
+  TForm1 form;
+  for (const Holder& h : holders) {
+    SCOPED_TRACE(h.picture);
+    const vcl::TPicture& picture = (form.*h.control).Picture();
+    const vcl::TPicture twin = app::doubleSizeTwin(picture);
+    ASSERT_FALSE(twin.Empty());
+    EXPECT_EQ(twin.Width(), 2 * h.width);
+    EXPECT_EQ(twin.Height(), 2 * h.height);
+    // The same drawing: the twin shrunk by averaging each 2 × 2 block is
+    // the picture, but for the finer edges of its strokes.
+    const vcl::TBitmap& one = *picture.Bitmap();
+    const vcl::TBitmap& two = *twin.Bitmap();
+    long long difference = 0;
+    for (int y = 0; y < one.Height; ++y)
+      for (int x = 0; x < one.Width; ++x)
+        for (int shift : {0, 8, 16}) {
+          int sum = 0;
+          for (auto [dx, dy] : {std::pair(0, 0), {1, 0}, {0, 1}, {1, 1}})
+            sum += (two.pixel(2 * x + dx, 2 * y + dy) >> shift) & 0xFF;
+          difference += std::abs(sum / 4 - static_cast<int>((one.pixel(x, y) >> shift) & 0xFF));
+        }
+    EXPECT_LT(difference / (3.0 * one.Width * one.Height), 6.0);
+  }
+  EXPECT_TRUE(app::doubleSizeTwin(vcl::TPicture()).Empty());
+}
+
 TEST(PictureSet, DigitCellsStartBlankAndDisplayPlacesEmpty) {
   TForm1 form;
   for (const TImage* cell :

@@ -1,8 +1,11 @@
 // Draws every picture of the window and writes it as a JPEG file into the
-// assets folder, then a contact sheet (each picture at twice its size, read
-// back from its file, with its name) so the whole set can be looked over.
+// assets folder, once at the size the layout gives it and once at twice that
+// size for screens of high pixel density (name@2x.jpg); then the program's
+// icon into an icon theme folder; then a contact sheet (each picture read
+// back from its file, the layout size shown enlarged twice, with its name) so
+// the whole set can be looked over.
 //
-//   drimo_artwork <assets folder> <contact sheet .png>
+//   drimo_artwork <assets folder> <icon theme folder> <icon name> <contact sheet .png>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "Drawings.h"
+#include "Icon.h"
 #include "JpegWriter.h"
 #include "Keys.h"
 #include "Style.h"
@@ -21,6 +25,8 @@
 
 namespace {
 
+using artwork::iconSvg;
+using artwork::renderIcon;
 using artwork::WindowGreen;
 
 struct Picture {
@@ -75,13 +81,36 @@ std::vector<Picture> allPictures() {
   return pictures;
 }
 
-QImage render(const Picture& picture) {
-  QImage image(picture.width, picture.height, QImage::Format_RGB32);
+// The picture at `scale` device pixels per layout pixel.
+QImage render(const Picture& picture, int scale) {
+  QImage image(picture.width * scale, picture.height * scale, QImage::Format_RGB32);
   image.fill(WindowGreen);
   QPainter p(&image);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing, true);
   picture.draw(p);
   return image;
+}
+
+// The theme's fixed sizes and the scalable one, as hicolor/<n>x<n>/apps/<name>.png
+// and hicolor/scalable/apps/<name>.svg.
+bool writeIcons(const QDir& theme, const QString& name) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString folder = QString("hicolor/%1x%1/apps").arg(size);
+    const QString path = theme.filePath(folder + "/" + name + ".png");
+    if (!QDir().mkpath(theme.filePath(folder)) || !renderIcon(size).save(path, "PNG")) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+      return false;
+    }
+  }
+  const QString folder = theme.filePath("hicolor/scalable/apps");
+  QFile svg(folder + "/" + name + ".svg");
+  if (!QDir().mkpath(folder) || !svg.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      svg.write(iconSvg().toUtf8()) < 0) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(svg.fileName()));
+    return false;
+  }
+  return true;
 }
 
 // What the program will show: the file as our decoder reads it.
@@ -105,7 +134,13 @@ QImage readBack(const QString& path) {
   return image;
 }
 
-QImage contactSheet(const std::vector<std::pair<QString, QImage>>& shown) {
+struct Shown {
+  QString name;
+  QImage image;
+  int zoom;  // 2 for a picture at layout size, 1 for its double-size twin
+};
+
+QImage contactSheet(const std::vector<Shown>& shown) {
   constexpr int sheetWidth = 1400;
   constexpr int gap = 12;
   constexpr int labelHeight = 16;
@@ -115,9 +150,9 @@ QImage contactSheet(const std::vector<std::pair<QString, QImage>>& shown) {
   };
   std::vector<Place> places;
   int x = gap, y = gap, rowHeight = 0;
-  for (const auto& [name, image] : shown) {
-    const int w = std::max(image.width() * 2, 110);
-    const int h = image.height() * 2 + labelHeight;
+  for (const auto& [name, image, zoom] : shown) {
+    const int w = std::max(image.width() * zoom, 110);
+    const int h = image.height() * zoom + labelHeight;
     if (x + w + gap > sheetWidth) {
       x = gap;
       y += rowHeight + gap;
@@ -135,8 +170,8 @@ QImage contactSheet(const std::vector<std::pair<QString, QImage>>& shown) {
   p.setFont(font);
   p.setPen(Qt::white);
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    const auto& [name, image] = shown[i];
-    const QRect target(places[i].x, places[i].y, image.width() * 2, image.height() * 2);
+    const auto& [name, image, zoom] = shown[i];
+    const QRect target(places[i].x, places[i].y, image.width() * zoom, image.height() * zoom);
     p.drawImage(target, image);
     p.drawText(places[i].x, target.bottom() + labelHeight - 3, name);
   }
@@ -148,8 +183,10 @@ QImage contactSheet(const std::vector<std::pair<QString, QImage>>& shown) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <assets folder> <contact sheet .png>\n", argv[0]);
+  if (argc != 5) {
+    std::fprintf(stderr,
+                 "usage: %s <assets folder> <icon theme folder> <icon name> <contact sheet .png>\n",
+                 argv[0]);
     return 2;
   }
   const QDir assets(QString::fromLocal8Bit(argv[1]));
@@ -157,15 +194,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot make %s\n", argv[1]);
     return 1;
   }
-  std::vector<std::pair<QString, QImage>> shown;
+  std::vector<Shown> shown;
   for (const Picture& picture : allPictures()) {
-    const QString path = assets.filePath(picture.name + ".jpg");
-    if (!artwork::writeJpeg(render(picture), path)) return 1;
-    const QImage back = readBack(path);
-    if (back.isNull()) return 1;
-    shown.emplace_back(picture.name, back);
+    for (int scale : {1, 2}) {
+      const QString name = scale == 1 ? picture.name : picture.name + "@2x";
+      const QString path = assets.filePath(name + ".jpg");
+      if (!artwork::writeJpeg(render(picture, scale), path)) return 1;
+      const QImage back = readBack(path);
+      if (back.isNull()) return 1;
+      shown.push_back({name, back, scale == 1 ? 2 : 1});
+    }
   }
-  const QString sheetPath = QString::fromLocal8Bit(argv[2]);
+  const QDir theme(QString::fromLocal8Bit(argv[2]));
+  if (!writeIcons(theme, QString::fromLocal8Bit(argv[3]))) return 1;
+  for (const auto& [size, zoom] : {std::pair{16, 8}, {32, 4}, {48, 2}, {256, 1}})
+    shown.push_back({QString("icon %1").arg(size), renderIcon(size), zoom});
+  const QString sheetPath = QString::fromLocal8Bit(argv[4]);
   if (!contactSheet(shown).save(sheetPath, "PNG")) {
     std::fprintf(stderr, "cannot write %s\n", argv[2]);
     return 1;

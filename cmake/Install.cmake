@@ -1,0 +1,51 @@
+# What `cmake --install` puts where, and the Debian package made of it
+# (`cpack -G DEB` in a build folder). The desktop entry, the icon and the
+# metainfo all carry the program's desktop name, DRIMO_APP_ID.
+include(GNUInstallDirs)
+
+install(TARGETS drimo drimo-worksheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(DRIMO_DIST ${PROJECT_SOURCE_DIR}/dist)
+install(FILES ${DRIMO_DIST}/${DRIMO_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${DRIMO_DIST}/${DRIMO_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${DRIMO_DIST}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+# Debian wants a copyright file and a compressed changelog in every package.
+set(DRIMO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})
+set(DRIMO_CHANGELOG ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+string(TIMESTAMP DRIMO_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${DRIMO_DIST}/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${DRIMO_CHANGELOG}
+  COMMAND gzip -9nc ${CMAKE_CURRENT_BINARY_DIR}/changelog > ${DRIMO_CHANGELOG}
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog
+  VERBATIM)
+add_custom_target(drimo_changelog ALL DEPENDS ${DRIMO_CHANGELOG})
+install(FILES ${DRIMO_DIST}/copyright ${DRIMO_CHANGELOG} DESTINATION ${DRIMO_DOC_DIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "ドリモ developers <drimo@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "division practice for primary-school pupils")
+set(CPACK_PACKAGE_DESCRIPTION
+    "ドリモ shows one division at a time in large digits and takes the answer\n"
+    "digit by digit from an on-screen keypad or the keyboard, judging every\n"
+    "digit at once. Drills of 10 to 100 problems: divisions that come out\n"
+    "even, divisions with a remainder, or a list of harder problems.\n"
+    "drimo-worksheet prints question and answer sheets for the times tables\n"
+    "and division.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/drimo/drimo")
+# The libraries (Qt 6 Widgets and PrintSupport, libjpeg-turbo, the C++
+# runtime) come from dpkg-shlibdeps; the fonts are not linked, so they are
+# named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-morisawa-bizud-gothic, fonts-klee")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
