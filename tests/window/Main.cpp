@@ -1,6 +1,9 @@
 // Runs the real window under random input.
 //   window_fuzz [--seed N | --seeds FIRST-LAST] [--events COUNT] [--replay FILE]
-// Each seed gets a fresh window and COUNT events. A fault prints the seed, the
+//               [--close]
+// Each seed gets a fresh window and COUNT events. With --close the window is
+// then closed as its close button does, with the timers running and, for
+// even seeds, an error box open; the program's event loop must end with 0. A fault prints the seed, the
 // event number and the events before it, and the exit code is 1; the same
 // seed and count replay it. A replay file lists "seed events" per line
 // ('#' starts a comment): the seeds that once found a fault.
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
   std::uint32_t first = 1, last = 1;
   long long events = 1000;
   std::string replay;
+  bool close = false;
   const QStringList args = QApplication::arguments();
   for (int i = 1; i < args.size(); ++i) {
     const QString arg = args[i];
@@ -50,6 +54,8 @@ int main(int argc, char** argv) {
       last = range[1].toUInt();
     } else if (arg == "--events" && hasValue) {
       events = args[++i].toLongLong();
+    } else if (arg == "--close") {
+      close = true;
     } else if (arg == "--replay" && hasValue) {
       replay = args[++i].toStdString();
     } else {
@@ -82,6 +88,19 @@ int main(int argc, char** argv) {
                    fault->c_str(), seed, fuzzer.eventsRun());
       return 1;
     }
+    if (close) {
+      const int code = fuzzer.closeInEventLoop(seed % 2 == 0);
+      if (fuzzer.fault()) {
+        std::fprintf(stderr, "window_fuzz: FAULT at seed %u while closing: %s\n", seed,
+                     fuzzer.fault()->c_str());
+        return 1;
+      }
+      if (code != 0) {
+        std::fprintf(stderr, "window_fuzz: seed %u: closing the window ended the loop with %d\n",
+                     seed, code);
+        return 1;
+      }
+    }
     total += count;
     steps += fuzzer.formSteps();
     ticks += fuzzer.timerTicks();
@@ -89,8 +108,8 @@ int main(int argc, char** argv) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("window_fuzz: %zu seed(s), %lld events, %lld form steps (%lld timer ticks), "
+  std::printf("window_fuzz: %zu seed(s), %lld events%s, %lld form steps (%lld timer ticks), "
               "%lld drills finished, nothing found; %.1f s\n",
-              runs.size(), total, steps, ticks, drills, seconds);
+              runs.size(), total, close ? ", each window closed at the end" : "", steps, ticks, drills, seconds);
   return 0;
 }

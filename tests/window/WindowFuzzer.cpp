@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -555,6 +556,19 @@ std::string WindowFuzzer::boxEvent() {
     key(Qt::Key_Escape, Qt::NoModifier, "\x1b", 0);
   }
   return doing_;
+}
+
+int WindowFuzzer::closeInEventLoop(bool withBox) {
+  other_->hide();
+  if (!window_->isVisible() || window_->isMinimized()) window_->showNormal();
+  if (withBox && !openBox(*window_)) window_->showError(QStringLiteral("印刷できませんでした。"));
+  window_->setTimersRunning(true);
+  QTimer::singleShot(20 + pick(400), window_.get(), [this] { window_->windowHandle()->close(); });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+  watchdog.start(30000);
+  return QApplication::exec();
 }
 
 // --- The run ---------------------------------------------------------------------

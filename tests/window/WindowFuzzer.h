@@ -39,6 +39,13 @@ class WindowFuzzer : public QObject {
   // the event number, or nothing.
   std::optional<std::string> run(long long count);
 
+  // Closes the window as its close button does while the program's event
+  // loop runs with live timers (and, if asked, an error box open), and
+  // returns what the loop returned; the model follows every tick until then.
+  // A fault seen meanwhile is returned by `fault`.
+  int closeInEventLoop(bool withBox);
+  const std::optional<std::string>& fault() const { return failure_; }
+
   // Events whose delivery the program ignores because the window or a box
   // blocked them are counted too; these are for the run's summary.
   long long formSteps() const { return formSteps_; }
