@@ -54,7 +54,10 @@ QMessageBox* openBox(QWidget& window) {
 }  // namespace
 
 WindowFuzzer::WindowFuzzer(std::uint32_t seed)
-    : seed_(seed), rng_(seed), clock_(seed * 2654435761u + 1u) {
+    : seed_(seed),
+      rng_(seed),
+      clock_(seed * 2654435761u + 1u),
+      trace_(qEnvironmentVariableIsSet("WINDOW_FUZZ_TRACE")) {
   form_ = std::make_unique<app::TForm1>();
   form_->Rng.clock = [this] { return clock_ = clock_ * 2654435761u + 12345u; };
   fuzz::ensureDistinctPictures(*form_);
@@ -79,6 +82,7 @@ WindowFuzzer::WindowFuzzer(std::uint32_t seed)
   other_->setWindowTitle(QStringLiteral("another program"));
   other_->setGeometry(40, 40, 400, 300);
   window_->installEventFilter(this);
+  if (trace_) qApp->installEventFilter(this);
   window_->showCentred();
   window_->activateWindow();
   if (!QTest::qWaitForWindowExposed(window_.get()))
@@ -140,6 +144,19 @@ void WindowFuzzer::installHooks() {
       modelStep(stepOf(fuzz::EventKind::Start, number, item), [&] { onClick(sender); });
     };
   }
+  // The window lets go of a key on its own when the release cannot reach
+  // it (hidden, or the button went up over another window).
+  for (vcl::TImage* key : fuzz::keyPictures(f)) {
+    auto onUp = key->OnMouseUp;
+    key->OnMouseUp = [this, onUp](vcl::TObject* sender, vcl::TMouseButton button,
+                                  vcl::TShiftState shift, int x, int y) {
+      if (inMouseStep_) return onUp(sender, button, shift, x, y);
+      fuzz::Event up = stepOf(fuzz::EventKind::MouseUp, 0, 0);
+      up.release = fuzz::ReleaseAt::Point;
+      up.x = up.y = -1;
+      modelStep(up, [&] { onUp(sender, button, shift, x, y); });
+    };
+  }
   vcl::TTimer* timers[] = {&f.Timer1, &f.Timer2};
   for (int i = 0; i < 2; ++i) {
     auto onTimer = timers[i]->OnTimer;
@@ -156,6 +173,8 @@ void WindowFuzzer::installHooks() {
 // Mouse presses and releases that reach the window itself become the form's
 // MouseDown and MouseUp; the model steps around each.
 bool WindowFuzzer::eventFilter(QObject* watched, QEvent* event) {
+  if (trace_ && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonPress))
+    qInfo() << "  event" << event->type() << "to" << watched << static_cast<QMouseEvent*>(event)->buttons();
   if (watched != window_.get() || forwarding_) return false;
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
@@ -173,20 +192,24 @@ bool WindowFuzzer::eventFilter(QObject* watched, QEvent* event) {
     fuzz::Event up = stepOf(fuzz::EventKind::MouseUp, 0, 0);
     up.release = fuzz::ReleaseAt::Point;
     up.x = up.y = -1;
+    inMouseStep_ = true;
     modelStep(up, [&] {
       window_->dispatch([&] { form_->MouseUp(vcl::TMouseButton::mbLeft, 0, -1, -1); });
     });
+    inMouseStep_ = false;
   }
   fuzz::Event step = stepOf(pressing ? fuzz::EventKind::MouseDown : fuzz::EventKind::MouseUp,
                             pressing ? fuzz::TargetPoint : 0, button);
   step.release = fuzz::ReleaseAt::Point;
   step.x = at.x();
   step.y = at.y();
+  inMouseStep_ = true;
   modelStep(step, [&] {
     forwarding_ = true;
     QCoreApplication::sendEvent(watched, event);
     forwarding_ = false;
   });
+  inMouseStep_ = false;
   return true;
 }
 
@@ -198,6 +221,10 @@ void WindowFuzzer::settle() {
 
 void WindowFuzzer::delivered() {
   settle();
+  if (trace_)
+    qInfo() << "  after: capture"
+            << (form_->MouseCapture() ? form_->MouseCapture()->Name().c_str() : "-")
+            << "buttons" << QGuiApplication::mouseButtons();
   if (failure_) throw Found{*failure_};
   if (std::string fault = shown_->check(); !fault.empty()) throw Found{fault};
   const bool over = form_->Drill.DrillOver;
@@ -252,6 +279,9 @@ void WindowFuzzer::mouse(QEvent::Type type, Qt::MouseButton button, QPoint at) {
     held_ &= ~button;
   }
   QWindow* target = mouseWindow();
+  if (trace_)
+    qInfo() << "mouse" << type << button << at << "to" << target->title() << "held" << held_
+            << "capture" << (form_->MouseCapture() ? form_->MouseCapture()->Name().c_str() : "-");
   // Sometimes quick enough after the last press for a double click.
   timestamp_ += 1 + pick(quickNext_ ? 50 : chance(30) ? 300 : 1200);
   quickNext_ = false;

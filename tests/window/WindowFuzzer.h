@@ -97,6 +97,7 @@ class WindowFuzzer : public QObject {
   std::uint32_t seed_;
   std::mt19937 rng_;
   std::uint32_t clock_;
+  bool trace_;  // every delivery on the log
   std::unique_ptr<app::TForm1> form_;
   std::unique_ptr<CanvasTee> tee_;
   std::unique_ptr<qtui::FormWindow> window_;
@@ -106,6 +107,7 @@ class WindowFuzzer : public QObject {
   std::vector<std::string> errors_;
   std::optional<std::string> failure_;
   bool forwarding_ = false;
+  bool inMouseStep_ = false;  // a mouse event of the window's own is running
   // Ticks the event loop may still run while real timers go; -1 outside.
   int loopBudget_[2] = {-1, -1};
   Qt::MouseButtons held_;
