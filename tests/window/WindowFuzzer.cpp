@@ -324,6 +324,7 @@ vcl::TImage& WindowFuzzer::randomKey() { return *fuzz::keyPictures(*form_)[pick(
 // --- The stream ------------------------------------------------------------------
 
 std::string WindowFuzzer::nextEvent() {
+  if (pick(LoopTicksOneIn) == 0) return loopTicks();
   const int r = pick(1000);
   if (r < 200) return keyEvent();
   if (r < 500) return typeAnswer();
@@ -331,7 +332,6 @@ std::string WindowFuzzer::nextEvent() {
   if (r < 730) return controlClick();
   if (r < 750) return windowEvent();
   if (r < 753) return boxEvent();
-  if (pick(LoopTicksOneIn / 277) == 0) return loopTicks();
   return handTicks();
 }
 
