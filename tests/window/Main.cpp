@@ -3,9 +3,9 @@
 //               [--close]
 // Each seed gets a fresh window and COUNT events. With --close the window is
 // then closed as its close button does, with the timers running and, for
-// even seeds, an error box open; the program's event loop must end with 0. A fault prints the seed, the
-// event number and the events before it, and the exit code is 1; the same
-// seed and count replay it. A replay file lists "seed events" per line
+// even seeds, an error box open; the program's event loop must end with 0. A fault prints the seed,
+// the event number and the events before it, and the exit code is 1; the same seed and count replay
+// it. A replay file lists "seed events" per line
 // ('#' starts a comment): the seeds that once found a fault.
 #include <QApplication>
 #include <chrono>
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
       if (fields >> seed >> count) runs.emplace_back(seed, count);
     }
   } else {
-    for (std::uint32_t seed = first; seed <= last && seed >= first; ++seed) runs.emplace_back(seed, events);
+    for (std::uint32_t seed = first; seed <= last && seed >= first; ++seed)
+      runs.emplace_back(seed, events);
   }
 
   long long total = 0, steps = 0, ticks = 0, drills = 0;
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
   for (auto [seed, count] : runs) {
     windowfuzz::WindowFuzzer fuzzer(seed);
     if (auto fault = fuzzer.run(count)) {
-      std::fprintf(stderr, "window_fuzz: FAULT at %s\nreplay: window_fuzz --seed %u --events %lld\n",
+      std::fprintf(stderr,
+                   "window_fuzz: FAULT at %s\nreplay: window_fuzz --seed %u --events %lld\n",
                    fault->c_str(), seed, fuzzer.eventsRun());
       return 1;
     }
@@ -108,8 +110,10 @@ int main(int argc, char** argv) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("window_fuzz: %zu seed(s), %lld events%s, %lld form steps (%lld timer ticks), "
-              "%lld drills finished, nothing found; %.1f s\n",
-              runs.size(), total, close ? ", each window closed at the end" : "", steps, ticks, drills, seconds);
+  std::printf(
+      "window_fuzz: %zu seed(s), %lld events%s, %lld form steps (%lld timer ticks), "
+      "%lld drills finished, nothing found; %.1f s\n",
+      runs.size(), total, close ? ", each window closed at the end" : "", steps, ticks, drills,
+      seconds);
   return 0;
 }

@@ -99,7 +99,8 @@ QImage shownImage(QWidget& window) {
   // The offscreen platform keeps each window's pixels in an image: what a
   // screen would show. Any other platform is asked for a copy.
   if (QBackingStore* store = window.backingStore())
-    if (QPaintDevice* device = store->paintDevice(); device && device->devType() == QInternal::Image)
+    if (QPaintDevice* device = store->paintDevice();
+        device && device->devType() == QInternal::Image)
       return *static_cast<QImage*>(device);
   if (QScreen* screen = window.screen()) return screen->grabWindow(window.winId()).toImage();
   return {};
@@ -161,8 +162,8 @@ std::string ShownChecks::checkWidgets() {
     if (!control->Showing()) continue;
     if (widget->isEnabled() != control->Enabled())
       return name + (control->Enabled() ? " is disabled" : " is enabled against the form");
-    if (widget->geometry() != QRect(control->Left(), control->Top(), control->Width(),
-                                    control->Height()))
+    if (widget->geometry() !=
+        QRect(control->Left(), control->Top(), control->Width(), control->Height()))
       return name + " is not where the form has it";
     if (auto* edit = dynamic_cast<vcl::TEdit*>(control)) {
       auto* line = qobject_cast<QLineEdit*>(widget);
@@ -210,8 +211,7 @@ std::string ShownChecks::checkPixels(const QImage& shown) {
   const vcl::TImage* const cells[] = {&form_.Image24, &form_.Image25, &form_.Image26,
                                       &form_.Image27, &form_.Image28};
   for (const vcl::TImage* cell : cells)
-    if (std::string fault = checkPicture(shown, *cell, "digit cell"); !fault.empty())
-      return fault;
+    if (std::string fault = checkPicture(shown, *cell, "digit cell"); !fault.empty()) return fault;
   if (std::string fault = checkPicture(shown, form_.Image64, "keypad cover"); !fault.empty())
     return fault;
   if (std::string fault = checkKeys(shown); !fault.empty()) return fault;
@@ -276,8 +276,8 @@ std::string ShownChecks::checkLog(const QImage& shown) {
     for (int y = y0; y <= y1 && !text; ++y)
       for (int x = x0; x <= x1 && !text; ++x) text = !closeTo(rgbAt(shown, x, y), background, 40);
     if (text != tee_.lines.test(static_cast<std::size_t>(n)))
-      return "log line " + std::to_string(n + 1) + (text ? " shows text that was not written"
-                                                         : " was written but does not show");
+      return "log line " + std::to_string(n + 1) +
+             (text ? " shows text that was not written" : " was written but does not show");
   }
   return {};
 }

@@ -36,7 +36,10 @@ fuzz::Event stepOf(fuzz::EventKind kind, int a = 0, int b = 0) {
 }
 
 int buttonIndex(Qt::MouseButton button) {
-  return button == Qt::LeftButton ? 0 : button == Qt::RightButton ? 1 : button == Qt::MiddleButton ? 2 : -1;
+  return button == Qt::LeftButton     ? 0
+         : button == Qt::RightButton  ? 1
+         : button == Qt::MiddleButton ? 2
+                                      : -1;
 }
 
 const char* buttonName(Qt::MouseButton button) {
@@ -131,8 +134,8 @@ void WindowFuzzer::installHooks() {
     modelStep(stepOf(fuzz::EventKind::Key, static_cast<unsigned char>(key)),
               [&] { keyPress(sender, key); });
   };
-  for (auto [button, number] : {std::pair(&f.Button31, 31), std::pair(&f.Button29, 29),
-                                std::pair(&f.Button30, 30)}) {
+  for (auto [button, number] :
+       {std::pair(&f.Button31, 31), std::pair(&f.Button29, 29), std::pair(&f.Button30, 30)}) {
     auto onClick = button->OnClick;
     button->OnClick = [this, onClick, number = number](vcl::TObject* sender) {
       const int item = form_->RadioGroup1.ItemIndex();
@@ -173,8 +176,10 @@ void WindowFuzzer::installHooks() {
 // Mouse presses and releases that reach the window itself become the form's
 // MouseDown and MouseUp; the model steps around each.
 bool WindowFuzzer::eventFilter(QObject* watched, QEvent* event) {
-  if (trace_ && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonPress))
-    qInfo() << "  event" << event->type() << "to" << watched << static_cast<QMouseEvent*>(event)->buttons();
+  if (trace_ &&
+      (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonPress))
+    qInfo() << "  event" << event->type() << "to" << watched
+            << static_cast<QMouseEvent*>(event)->buttons();
   if (watched != window_.get() || forwarding_) return false;
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
@@ -223,8 +228,8 @@ void WindowFuzzer::delivered() {
   settle();
   if (trace_)
     qInfo() << "  after: capture"
-            << (form_->MouseCapture() ? form_->MouseCapture()->Name().c_str() : "-")
-            << "buttons" << QGuiApplication::mouseButtons();
+            << (form_->MouseCapture() ? form_->MouseCapture()->Name().c_str() : "-") << "buttons"
+            << QGuiApplication::mouseButtons();
   if (failure_) throw Found{*failure_};
   if (std::string fault = shown_->check(); !fault.empty()) throw Found{fault};
   const bool over = form_->Drill.DrillOver;
@@ -239,9 +244,9 @@ void WindowFuzzer::key(int code, Qt::KeyboardModifiers modifiers, const QString&
   if (!target) return;
   // An edit box takes typed text as a user's own (the form allows that), but
   // the model reads the problem number box as the drill's: Tab steps past.
-  for (int i = 0; i < 8 && code != Qt::Key_Tab && code != Qt::Key_Backtab &&
-                  target == window_->windowHandle() &&
-                  qobject_cast<QLineEdit*>(window_->focusWidget());
+  for (int i = 0;
+       i < 8 && code != Qt::Key_Tab && code != Qt::Key_Backtab &&
+       target == window_->windowHandle() && qobject_cast<QLineEdit*>(window_->focusWidget());
        ++i) {
     qt_handleKeyEvent(target, QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t", false, 1);
     qt_handleKeyEvent(target, QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, "\t", false, 1);
@@ -310,11 +315,13 @@ QPoint WindowFuzzer::centre(const vcl::TControl& c) const {
 }
 
 QPoint WindowFuzzer::inside(const vcl::TControl& c) {
-  return {c.ClientLeft() + pick(std::max(1, c.Width())), c.ClientTop() + pick(std::max(1, c.Height()))};
+  return {c.ClientLeft() + pick(std::max(1, c.Width())),
+          c.ClientTop() + pick(std::max(1, c.Height()))};
 }
 
 QPoint WindowFuzzer::anywhere() {
-  if (chance(10)) return {pick(form_->ClientWidth() + 200) - 100, pick(form_->ClientHeight() + 200) - 100};
+  if (chance(10))
+    return {pick(form_->ClientWidth() + 200) - 100, pick(form_->ClientHeight() + 200) - 100};
   if (chance(50)) return {556 + pick(242), 148 + pick(290)};  // the keypad, keys and gaps
   return {1 + pick(form_->ClientWidth() - 1), 1 + pick(form_->ClientHeight() - 1)};
 }
@@ -618,8 +625,8 @@ std::optional<std::string> WindowFuzzer::run(long long count) {
         tee_->shownCanvas().save(QString::fromUtf8(dir) + "/canvas.png");
         window_->grab().save(QString::fromUtf8(dir) + "/repainted.png");
       }
-      std::string report = "seed " + std::to_string(seed_) + ", event " + std::to_string(n) +
-                           " (" + doing_ + "): " + found.what + "\n  events before it:";
+      std::string report = "seed " + std::to_string(seed_) + ", event " + std::to_string(n) + " (" +
+                           doing_ + "): " + found.what + "\n  events before it:";
       for (const std::string& e : recent_) report += "\n    " + e;
       return report;
     }

@@ -7,6 +7,10 @@
 // every event what the window shows is compared with what the form holds.
 #pragma once
 
+#include <QEvent>
+#include <QObject>
+#include <QPoint>
+#include <QWidget>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -14,11 +18,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <QObject>
-#include <QPoint>
-#include <QEvent>
-#include <QWidget>
 
 class QWindow;
 
