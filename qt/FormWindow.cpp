@@ -367,6 +367,8 @@ void FormWindow::hideEvent(QHideEvent* event) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A box of this window takes the mouse: releases no longer come here.
+  if (event->type() == QEvent::WindowBlocked && watched == this) releaseCapture();
   // The last button went up, over whichever window: a picture that still
   // holds the mouse once that release is delivered never got it (another
   // window had the mouse) and must not go on looking pressed.
