@@ -117,6 +117,7 @@ FormWindow::~FormWindow() {
   form_.Canvas.SetBackend(&form_.CanvasRecorder());
   form_.OnControlChanged = nullptr;
   form_.OnError = nullptr;
+  QCoreApplication::instance()->removeEventFilter(this);
   keyPreview_.reset();
   for (QTimer* timer : timers_) timer->stop();
 }
