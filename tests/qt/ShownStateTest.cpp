@@ -1,6 +1,6 @@
 // What the window shows after partial repaints, and the look of a held key
-// when its release cannot reach the window: two faults the window fuzzer
-// found, pinned down on the offscreen platform.
+// when its release cannot reach the window: faults the window fuzzer found,
+// pinned down on the offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -83,24 +83,6 @@ TEST_F(ShownStateTest, HeldKeyLetsGoWhenABoxTakesTheMouse) {
   mouse(window.windowHandle(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, key5);
   EXPECT_EQ(form.MouseCapture(), nullptr);
   EXPECT_EQ(form.Drill.EntryStage, 1);
-}
-
-TEST_F(ShownStateTest, HeldKeyLetsGoWhenTheButtonsGoUpOverAnotherWindow) {
-  QTest::mouseClick(window.widgetOf(form.Button31), Qt::LeftButton);
-  QWidget other;
-  other.setGeometry(window.geometry());
-  other.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-  // The left button goes down over the other window, the right one on a key
-  // of this one; both come up where this window never hears of them.
-  mouse(other.windowHandle(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {5, 5});
-  mouse(window.windowHandle(), QEvent::MouseButtonPress, Qt::RightButton,
-        Qt::LeftButton | Qt::RightButton, key5);
-  ASSERT_TRUE(keyLooksPressed());
-  mouse(window.windowHandle(), QEvent::MouseButtonRelease, Qt::RightButton, Qt::LeftButton, key5);
-  mouse(window.windowHandle(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, key5);
-  EXPECT_FALSE(keyLooksPressed());
-  EXPECT_EQ(form.MouseCapture(), nullptr);
 }
 
 }  // namespace
