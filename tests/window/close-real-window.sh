@@ -31,7 +31,7 @@ answer() {
   local window="$1" digit
   for digit in 0 1 2 3 4 5 6 7 8 9; do
     "$drive" keys "$window" "$digit"
-    sleep 0.08
+    sleep 0.15
     "$drive" shows "$window" "${ok[@]}" && return 0
     "$drive" keys "$window" c
   done
