@@ -4,6 +4,7 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <cstdlib>
@@ -79,8 +80,12 @@ void CanvasTee::textOut(const vcl::TCanvas& c, int x, int y, const std::string& 
     lines.set(static_cast<std::size_t>(column * LogRows + row));
 }
 
-const QImage& CanvasTee::shownCanvas() const {
-  return static_cast<const qtui::ImageCanvas&>(shown_).image();
+QImage CanvasTee::shownCanvas(QSize size) const {
+  QImage kept(size, QImage::Format_RGB32);
+  kept.fill(Qt::black);
+  QPainter painter(&kept);
+  static_cast<const qtui::ImageCanvas&>(shown_).paintOn(painter, QRect(QPoint(0, 0), size));
+  return kept;
 }
 
 void CanvasTee::draw(const vcl::TCanvas& c, int x, int y, const vcl::TPicture& picture) {
@@ -305,8 +310,8 @@ std::string ShownChecks::checkFeedback(const QImage& shown) {
 
 // Wherever no control lies, the window shows its kept canvas.
 std::string ShownChecks::checkBackground(const QImage& shown) {
-  const QImage& canvas = canvas_.image();
-  const qreal scale = canvas.devicePixelRatio();
+  const QImage canvas = tee_.shownCanvas(QSize(form_.ClientWidth(), form_.ClientHeight()));
+  const qreal scale = 1.0;
   for (int y = 3; y < form_.ClientHeight(); y += 11)
     for (int x = 5; x < form_.ClientWidth(); x += 13) {
       if (topmostAt(x, y)) continue;

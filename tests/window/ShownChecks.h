@@ -30,7 +30,8 @@ class CanvasTee : public vcl::TCanvasBackend {
   void draw(const vcl::TCanvas& c, int x, int y, const vcl::TPicture& picture) override;
   void line(const vcl::TCanvas& c, int x1, int y1, int x2, int y2) override;
 
-  const QImage& shownCanvas() const;
+  // The kept canvas as the window paints it.
+  QImage shownCanvas(QSize size) const;
 
   // Log lines drawn since the log was last cleared, by place (0–99).
   std::bitset<100> lines;

@@ -622,7 +622,7 @@ std::optional<std::string> WindowFuzzer::run(long long count) {
       // What the window showed and what it keeps, to look at.
       if (const QByteArray dir = qgetenv("WINDOW_FUZZ_PICTURES"); !dir.isEmpty()) {
         shownImage(*window_).save(QString::fromUtf8(dir) + "/shown.png");
-        tee_->shownCanvas().save(QString::fromUtf8(dir) + "/canvas.png");
+        tee_->shownCanvas(window_->size()).save(QString::fromUtf8(dir) + "/canvas.png");
         window_->grab().save(QString::fromUtf8(dir) + "/repainted.png");
       }
       std::string report = "seed " + std::to_string(seed_) + ", event " + std::to_string(n) + " (" +
