@@ -66,9 +66,12 @@ QRect paintText(QPainter& painter, const vcl::TCanvas& canvas, int x, int y,
   painter.fillRect(box, toQColor(canvas.Brush.Color));
   painter.setFont(font);
   painter.setPen(toQColor(canvas.Font.Color()));
-  painter.drawText(QPoint(x, y + cellAscent(font)), qtext);
+  const QPoint baseline(x, y + cellAscent(font));
+  painter.drawText(baseline, qtext);
   painter.restore();
-  return box;
+  // Some glyphs reach past the character cell by a pixel or so (and their
+  // smoothed edges one more); all of it must be shown.
+  return box.united(metrics.boundingRect(qtext).translated(baseline).adjusted(-1, -1, 1, 1));
 }
 
 QRect paintPicture(QPainter& painter, PictureCache& pictures, int x, int y,

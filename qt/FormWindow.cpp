@@ -88,6 +88,7 @@ FormWindow::FormWindow(vcl::TForm& form)
     dispatch([&] { left = form_.KeyPress(key); });
     return left;
   });
+  QCoreApplication::instance()->installEventFilter(this);
   form_.OnControlChanged = [this](vcl::TControl& control) { controlChanged(control); };
   form_.OnError = [this](const std::string& message) {
     if (showError) showError(QString::fromStdString(message));
@@ -119,6 +120,7 @@ FormWindow::~FormWindow() {
   form_.Canvas.SetBackend(&form_.CanvasRecorder());
   form_.OnControlChanged = nullptr;
   form_.OnError = nullptr;
+  QCoreApplication::instance()->removeEventFilter(this);
   keyPreview_.reset();
   accessibility_.reset();
   for (QTimer* timer : timers_) timer->stop();
@@ -342,10 +344,8 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
   const auto button = mouseButton(event->button());
   if (!button) return;
   // A picture still holds the mouse although no other button is down: its
-  // release went elsewhere (another window took the mouse). Let it go
-  // outside the picture, which restores it without a click.
-  if (form_.MouseCapture() && (event->buttons() & ~event->button()) == Qt::NoButton)
-    dispatch([this] { form_.MouseUp(vcl::TMouseButton::mbLeft, 0, -1, -1); });
+  // release went elsewhere. Let it go first.
+  if ((event->buttons() & ~event->button()) == Qt::NoButton) releaseCapture();
   const QPoint at = event->position().toPoint();
   const vcl::TShiftState shift = shiftState(*event);
   dispatch([&] { form_.MouseDown(*button, shift, at.x(), at.y()); });
@@ -357,6 +357,36 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   const vcl::TShiftState shift = shiftState(*event);
   dispatch([&] { form_.MouseUp(*button, shift, at.x(), at.y()); });
+}
+
+// A picture that holds the mouse lets go of it outside itself, which
+// restores it without a click: for when its release cannot come here.
+void FormWindow::releaseCapture() {
+  if (form_.MouseCapture())
+    dispatch([this] { form_.MouseUp(vcl::TMouseButton::mbLeft, 0, -1, -1); });
+}
+
+void FormWindow::hideEvent(QHideEvent* event) {
+  // Hidden or minimised, the window gets no more mouse input.
+  releaseCapture();
+  QWidget::hideEvent(event);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A box of this window takes the mouse: releases no longer come here.
+  if (event->type() == QEvent::WindowBlocked && watched == this) releaseCapture();
+  // The last button went up, over whichever window: a picture that still
+  // holds the mouse once that release is delivered never got it (another
+  // window had the mouse) and must not go on looking pressed.
+  if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType() &&
+      static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton && form_.MouseCapture())
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (QGuiApplication::mouseButtons() == Qt::NoButton) releaseCapture();
+        },
+        Qt::QueuedConnection);
+  return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

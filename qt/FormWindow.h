@@ -66,7 +66,9 @@ class FormWindow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Painted {
@@ -88,6 +90,7 @@ class FormWindow : public QWidget {
   void controlChanged(vcl::TControl& control);
   void syncGraphic(vcl::TControl& control);
   void restack();
+  void releaseCapture();
   // The widget that paints the graphic children of `parent`, if it has one.
   QWidget* hostOf(const vcl::TWinControl* parent) const;
   void showErrorBox(const QString& message);

@@ -10,6 +10,7 @@ DRIMO_PACKAGES=(
   libgtest-dev libgmock-dev        # tests
   fonts-morisawa-bizud-gothic      # BIZ UDPGothic, BIZ UDGothic: the window's Japanese text
   fonts-klee                       # Klee One: school-book digits on worksheets
+  xvfb libxtst-dev                 # tests closing the real window on an X server
 )
 
 drimo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
