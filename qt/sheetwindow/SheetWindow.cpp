@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -45,6 +44,10 @@ constexpr SheetKind DivisionLists[] = {SheetKind::Even, SheetKind::Remainder, Sh
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
+Paper paperOf(const app::SheetOrder& order) {
+  return order.paper == app::Paper::Letter ? Paper::Letter : Paper::A4;
+}
+
 // A control's caption also names it for screen readers.
 template <typename Widget>
 Widget* named(Widget* widget, const QString& objectName, const QString& accessibleName) {
@@ -84,7 +87,8 @@ struct SheetWindow::Controls {
 SheetWindow::SheetWindow(QWidget* parent)
     : QWidget(parent),
       c_(std::make_unique<Controls>()),
-      previewPrinter_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      // No printer named: the preview does not need to ask the print server.
+      previewPrinter_(std::make_unique<QPrinter>(QPrinterInfo(), QPrinter::HighResolution)),
       seed_(QRandomGenerator::global()->generate()) {
   installFontSubstitutes();
   setWindowTitle(QString::fromUtf8("ドリモ プリント"));
@@ -338,12 +342,9 @@ void SheetWindow::optionsChanged() {
   c_->print->setEnabled(printable);
   c_->savePdf->setEnabled(printable);
 
-  setPdfPage(*previewPrinter_, order_.paper == app::Paper::Letter ? Paper::Letter : Paper::A4);
+  setPdfPage(*previewPrinter_, paperOf(order_));
   previewFailure_.clear();
-  QElapsedTimer timer;
-  timer.start();
   preview_->updatePreview();
-  previewMilliseconds_ = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   if (!previewFailure_.empty()) showError(text(previewFailure_));
 }
 
@@ -367,8 +368,10 @@ void SheetWindow::shuffleAgain() {
 
 void SheetWindow::print() {
   SystemPrinter printer;
-  printer.setPaper(order_.paper == app::Paper::Letter ? Paper::Letter : Paper::A4);
   if (!choosePrinter(printer)) return;
+  // The window's paper, whatever the dialog offered: the sheets are laid out
+  // on the page they were previewed on.
+  printer.setPaper(paperOf(order_));
   const std::string failure = printSheets(printer);
   if (!failure.empty()) showError(text(failure));
 }
@@ -385,8 +388,7 @@ void SheetWindow::saveAsPdf() {
   std::string cause;
   std::optional<command::OutputFile> file = command::OutputFile::create(path.toStdString(), cause);
   if (!file) return showError(cannotSave, text(cause));
-  PdfBook book(file->temporaryPath(),
-               order_.paper == app::Paper::Letter ? Paper::Letter : Paper::A4);
+  PdfBook book(file->temporaryPath(), paperOf(order_));
   const std::string failure = printSheets(book, [&book] { book.finish(); });
   if (!failure.empty()) {
     book.drop();

@@ -47,8 +47,6 @@ class SheetWindow : public QWidget {
   std::string printSheets(vcl::TPrinterBackend& printer, const std::function<void()>& finish = {});
   // Pages in the preview: the question sheet, and the answer sheet.
   int previewPages() const;
-  // The time the last preview took to draw, in milliseconds.
-  double lastPreviewMilliseconds() const { return previewMilliseconds_; }
 
   // The steps behind the three buttons.
   void shuffleAgain();
@@ -81,7 +79,6 @@ class SheetWindow : public QWidget {
   app::SheetOrder order_;
   std::uint32_t seed_ = 0;
   std::string previewFailure_;
-  double previewMilliseconds_ = 0;
 };
 
 // Shows the window and runs until it is closed; needs the application
