@@ -167,9 +167,9 @@ void SheetWindow::buildControls() {
     QCheckBox* box = named(new QCheckBox(caption), QString("row%1").arg(row), caption);
     box->setChecked(true);
     c.rows[static_cast<std::size_t>(row)] = box;
-    // Rows 1 to 5 down the first column, 6 to 9 and 0 down the second.
+    // Rows 1 to 5 on the first line, 6 to 9 and 0 on the second.
     const int place = row == 0 ? 9 : row - 1;
-    rowLayout->addWidget(box, place % 5, place / 5);
+    rowLayout->addWidget(box, place / 5, place % 5);
     connect(box, &QCheckBox::toggled, this, [this] { rowsChanged(); });
   }
   c.allRows = named(new QCheckBox(text(form.CheckBox11.Caption())), "allRows",
@@ -177,8 +177,8 @@ void SheetWindow::buildControls() {
   c.allRows->setChecked(true);
   c.noZero =
       named(new QCheckBox(QString::fromUtf8("0 なし")), "noZero", QString::fromUtf8("0 なし"));
-  rowLayout->addWidget(c.allRows, 5, 0);
-  rowLayout->addWidget(c.noZero, 5, 1);
+  rowLayout->addWidget(c.allRows, 2, 0, 1, 2);
+  rowLayout->addWidget(c.noZero, 2, 2, 1, 2);
   connect(c.allRows, &QCheckBox::clicked, this, [this](bool on) {
     for (QCheckBox* box : c_->rows) {
       const QSignalBlocker quiet(box);
