@@ -10,7 +10,7 @@
 
 #include "command/SheetCommand.h"
 #include "qt/Application.h"
-#include "qt/sheetwindow/SheetWindow.h"
+#include "qt/sheetwindow/RunSheetWindow.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
+#include "qt/sheetwindow/RunSheetWindow.h"
 #include "vcl/FontNames.h"
 
 namespace qtui {

@@ -81,8 +81,4 @@ class SheetWindow : public QWidget {
   std::string previewFailure_;
 };
 
-// Shows the window and runs until it is closed; needs the application
-// object.
-int runSheetWindow();
-
 }  // namespace qtui
