@@ -406,9 +406,6 @@ void SheetWindow::showError(const QString& message, const QString& detail) {
   errorBox_->setAccessibleName(QString::fromUtf8("エラー"));
   if (!detail.isEmpty()) errorBox_->setDetailedText(detail);
   errorBox_->setAttribute(Qt::WA_DeleteOnClose);
-  connect(errorBox_, &QObject::destroyed, this, [this, box = errorBox_] {
-    if (errorBox_ == box) errorBox_ = nullptr;
-  });
   errorBox_->open();
 }
 

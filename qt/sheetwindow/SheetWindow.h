@@ -7,6 +7,7 @@
 // is asked for.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -75,7 +76,7 @@ class SheetWindow : public QWidget {
   std::unique_ptr<Controls> c_;
   std::unique_ptr<QPrinter> previewPrinter_;
   QPrintPreviewWidget* preview_ = nullptr;
-  QMessageBox* errorBox_ = nullptr;
+  QPointer<QMessageBox> errorBox_;  // the message on show, until it closes
   app::SheetOrder order_;
   std::uint32_t seed_ = 0;
   std::string previewFailure_;
