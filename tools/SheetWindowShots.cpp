@@ -11,12 +11,15 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "qt/FontSubstitutes.h"
 #include "qt/sheetwindow/SheetWindow.h"
 
 namespace {
+
+double cpuMilliseconds() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 void click(qtui::SheetWindow& window, const char* name) {
   auto* button = window.findChild<QAbstractButton*>(name);
@@ -38,21 +41,28 @@ int main(int argc, char** argv) {
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   window.grab();  // the first frame, preview included
-  std::printf("window with its first preview: %.0f ms after start\n",
-              static_cast<double>(sinceStart.nsecsElapsed()) / 1e6);
+  // Processor time too: on a busy machine it is what the program itself
+  // costs, whatever else runs.
+  std::printf("window with its first preview: %.0f ms after start, %.0f ms of processor time\n",
+              static_cast<double>(sinceStart.nsecsElapsed()) / 1e6, cpuMilliseconds());
 
   // An option changed and the window painted again, twenty times.
-  std::vector<double> redraws;
+  std::vector<double> redraws, cpu;
   for (int i = 0; i < 20; ++i) {
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = cpuMilliseconds();
     click(window, i % 2 ? "nameField" : "answers");
     window.grab();
     redraws.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    cpu.push_back(cpuMilliseconds() - cpuBefore);
   }
   std::sort(redraws.begin(), redraws.end());
-  std::printf("option changed to preview painted: median %.0f ms, slowest %.0f ms\n",
-              redraws[redraws.size() / 2], redraws.back());
+  std::sort(cpu.begin(), cpu.end());
+  std::printf(
+      "option changed to preview painted: median %.0f ms (%.0f ms of processor time), "
+      "slowest %.0f ms (%.0f ms)\n",
+      redraws[redraws.size() / 2], cpu[cpu.size() / 2], redraws.back(), cpu.back());
 
   const char* kinds[] = {"kind0", "kind1", "kind2", "kind3", "kind4", "kind5"};
   for (int i = 0; i < 6; ++i) {
