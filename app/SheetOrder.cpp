@@ -90,6 +90,20 @@ void SheetOrder::applyTo(TForm1& f) const {
   clickPrint(f, kind);
 }
 
+std::string printOrder(const SheetOrder& order, vcl::TPrinterBackend& printer,
+                       const std::function<void()>& finish) {
+  TForm1 form;
+  std::string failure;
+  form.OnError = [&failure](const std::string& message) { failure = message; };
+  form.Printer.SetBackend(&printer);
+  form.Dispatch([&] {
+    order.applyTo(form);
+    if (finish) finish();
+  });
+  form.Printer.SetBackend(nullptr);
+  return failure;
+}
+
 std::string_view sheetName(SheetKind kind) {
   switch (kind) {
     case SheetKind::Even90:

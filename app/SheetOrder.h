@@ -8,10 +8,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "worksheet/PageLayout.h"
+
+namespace vcl {
+class TPrinterBackend;
+}
 
 namespace app {
 
@@ -53,6 +59,12 @@ struct SheetOrder {
   // are raised as the handlers raise them; run it inside TForm1::Dispatch.
   void applyTo(TForm1& form) const;
 };
+
+// Runs the order on a fresh hidden form printing on the printer given; the
+// panel's message when it fails, empty when it printed. `finish` runs in the
+// same event, after the last job.
+std::string printOrder(const SheetOrder& order, vcl::TPrinterBackend& printer,
+                       const std::function<void()>& finish = {});
 
 // What a sheet is called on the command line and in file names.
 std::string_view sheetName(SheetKind kind);

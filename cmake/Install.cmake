@@ -6,7 +6,8 @@ include(GNUInstallDirs)
 install(TARGETS drimo drimo-worksheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(DRIMO_DIST ${PROJECT_SOURCE_DIR}/dist)
-install(FILES ${DRIMO_DIST}/${DRIMO_APP_ID}.desktop
+# The pupils' window, and the teachers' worksheet window ("ドリモ プリント").
+install(FILES ${DRIMO_DIST}/${DRIMO_APP_ID}.desktop ${DRIMO_DIST}/${DRIMO_APP_ID}.Worksheet.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${DRIMO_DIST}/${DRIMO_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

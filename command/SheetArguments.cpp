@@ -274,7 +274,8 @@ std::string usageText() {
 std::string helpText() {
   std::string text =
       "Prints a worksheet of ドリモ, the question sheet and, with --answers, the answer\n"
-      "sheet, to a PDF file or to a printer.\n\n" +
+      "sheet, to a PDF file or to a printer. Without arguments it opens a window to\n"
+      "choose, preview and print the same sheets.\n\n" +
       usageText() + "\nPresets:\n";
   for (const SheetWord& s : Sheets)
     if (s.caption) {

@@ -2,7 +2,6 @@
 
 #include <ostream>
 
-#include "app/Form1.h"
 #include "command/OutputFile.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterSystem.h"
@@ -16,23 +15,6 @@ qtui::Paper paperOf(const app::SheetOrder& order) {
   return order.paper == app::Paper::Letter ? qtui::Paper::Letter : qtui::Paper::A4;
 }
 
-// Runs the order on a hidden form printing on the printer given; the
-// panel's message when it fails, empty when it printed. `finish` runs in
-// the same event, after the last job.
-std::string printOn(vcl::TPrinterBackend& printer, const app::SheetOrder& order,
-                    const std::function<void()>& finish = {}) {
-  app::TForm1 form;
-  std::string failure;
-  form.OnError = [&failure](const std::string& message) { failure = message; };
-  form.Printer.SetBackend(&printer);
-  form.Dispatch([&] {
-    order.applyTo(form);
-    if (finish) finish();
-  });
-  form.Printer.SetBackend(nullptr);
-  return failure;
-}
-
 int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, std::ostream& err) {
   const std::string target = pdf.path.empty() ? defaultPdfName(request.order) : pdf.path;
   std::string cause;
@@ -42,7 +24,7 @@ int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, st
     return NotPrinted;
   }
   qtui::PdfBook book(file->temporaryPath(), paperOf(request.order));
-  const std::string failure = printOn(book, request.order, [&] { book.finish(); });
+  const std::string failure = app::printOrder(request.order, book, [&] { book.finish(); });
   if (!failure.empty()) {
     book.drop();
     err << Program << ": " << failure << "\n";
@@ -60,7 +42,7 @@ int toPrinter(const PrintRequest& request, const PrinterQueue& queue, std::ostre
   qtui::SystemPrinter printer;
   if (!queue.name.empty()) printer.useQueue(queue.name);
   printer.setPaper(paperOf(request.order));
-  const std::string failure = printOn(printer, request.order);
+  const std::string failure = app::printOrder(request.order, printer);
   if (!failure.empty()) {
     err << Program << ": " << failure << "\n";
     return NotPrinted;

@@ -101,15 +101,16 @@ struct Application::Impl {
   std::unique_ptr<QApplication> app;
 };
 
-Application::Application(int& argc, char** argv) {
+Application::Application(int& argc, char** argv, Program program) {
   const startup::Span toolkit(startup::Phase::Toolkit);
   impl_ = std::make_unique<Impl>(argc, argv);
   // The desktop finds the entry, and with it the icon, by this name
   // (Wayland); on X11 the window carries the icon from the theme itself.
   // Without an icon theme the window simply has no icon.
-  QApplication::setApplicationName("drimo");
+  const bool drill = program == Program::Drill;
+  QApplication::setApplicationName(drill ? "drimo" : "drimo-worksheet");
   QApplication::setApplicationVersion(DRIMO_VERSION);
-  QGuiApplication::setDesktopFileName(DRIMO_APP_ID);
+  QGuiApplication::setDesktopFileName(drill ? DRIMO_APP_ID : DRIMO_APP_ID ".Worksheet");
   QApplication::setWindowIcon(QIcon::fromTheme(DRIMO_APP_ID));
   installFontSubstitutes();
 }

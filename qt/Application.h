@@ -19,9 +19,13 @@ void preferOffscreenWithoutDisplay();
 // fatal ones still show.
 void keepToolkitNoticesQuiet();
 
+// The two programs, each with its own name and desktop entry, so that a
+// desktop groups each window under its own entry and icon.
+enum class Program { Drill, Worksheets };
+
 class Application {
  public:
-  Application(int& argc, char** argv);
+  Application(int& argc, char** argv, Program program = Program::Drill);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

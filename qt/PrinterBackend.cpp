@@ -37,7 +37,8 @@ struct PrinterBackend::Impl {
   explicit Impl(std::function<std::unique_ptr<QPrinter>()> make)
       : makePrinter(std::move(make)), page(painter) {}
   std::function<std::unique_ptr<QPrinter>()> makePrinter;
-  std::unique_ptr<QPrinter> printer;
+  std::unique_ptr<QPrinter> owned;
+  QPrinter* printer = nullptr;
   QPainter painter;
   Page page;
 };
@@ -47,12 +48,20 @@ PrinterBackend::PrinterBackend(std::function<std::unique_ptr<QPrinter>()> makePr
   installFontSubstitutes();
 }
 
+PrinterBackend::PrinterBackend(QPrinter& borrowed) : impl_(std::make_unique<Impl>(nullptr)) {
+  impl_->printer = &borrowed;
+  installFontSubstitutes();
+}
+
 PrinterBackend::~PrinterBackend() {
   if (impl_->painter.isActive()) abortDoc();
 }
 
 QPrinter& PrinterBackend::printer() {
-  if (!impl_->printer) impl_->printer = impl_->makePrinter();
+  if (!impl_->printer) {
+    impl_->owned = impl_->makePrinter();
+    impl_->printer = impl_->owned.get();
+  }
   return *impl_->printer;
 }
 

@@ -43,6 +43,9 @@ class PrinterBackend : public vcl::TPrinterBackend {
   // The printer is made at its first use, not at start-up: opening the
   // system's printing costs time a pupil would wait for.
   explicit PrinterBackend(std::function<std::unique_ptr<QPrinter>()> makePrinter);
+  // Prints on a printer that someone else owns and keeps open, such as the
+  // print preview's.
+  explicit PrinterBackend(QPrinter& borrowed);
 
   // From here on every job is the next page of one document, which
   // finishDocument() closes; until then it is one open painting session.

@@ -14,15 +14,19 @@ constexpr double BorderMillimetres = 5.0;
 std::unique_ptr<QPrinter> pdfPrinter(Paper paper) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setResolution(DotsPerInch);
-  printer->setPageLayout(QPageLayout(
-      QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
-      QMarginsF(BorderMillimetres, BorderMillimetres, BorderMillimetres, BorderMillimetres),
-      QPageLayout::Millimeter));
+  setPdfPage(*printer, paper);
   return printer;
 }
 
 }  // namespace
+
+void setPdfPage(QPrinter& printer, Paper paper) {
+  printer.setResolution(DotsPerInch);
+  printer.setPageLayout(QPageLayout(
+      QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+      QMarginsF(BorderMillimetres, BorderMillimetres, BorderMillimetres, BorderMillimetres),
+      QPageLayout::Millimeter));
+}
 
 PdfPrinter::PdfPrinter(std::function<std::string(int job)> fileForJob, Paper paper)
     : PrinterBackend([paper] { return pdfPrinter(paper); }), fileForJob_(std::move(fileForJob)) {}

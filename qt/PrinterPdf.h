@@ -11,6 +11,11 @@
 
 namespace qtui {
 
+// The page every PDF sheet is laid out on: the paper at DotsPerInch with the
+// border of an ordinary laser printer. The print preview uses it too, so a
+// preview is the PDF's page.
+void setPdfPage(QPrinter& printer, Paper paper);
+
 class PdfPrinter : public PrinterBackend {
  public:
   // Job n (from 1) is written to fileForJob(n).

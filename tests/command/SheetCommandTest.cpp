@@ -110,7 +110,8 @@ TEST_F(SheetCommandTest, WrongInputEndsWithItsExitCodeAndLeavesNothing) {
       {{"times", "--rows", "1-10"}, 2, "'1-10'"},
       {{"even", "--count", "many"}, 2, "'many'"},
       {{"even", "--layout", "25x4"}, 2, "'25x4'"},
-      {{}, 2, "no sheet"},
+      // No arguments asks for the window, which needs a desktop.
+      {{}, 1, "needs a graphical desktop"},
       // The layout's own messages: no rows, a page beyond 32 bits.
       {{"even", "--layout", "0,4,1,7", "-o", "kept.pdf"}, 1, ""},
       {{"hard", "--layout", "1,2147483647,2,8", "-o", "kept.pdf"}, 1, ""},

@@ -1,0 +1,85 @@
+// The teachers' worksheet window: which sheet to print (a preset, or times
+// tables of chosen rows, or divisions from a chosen list, count and layout),
+// the name field, the answer sheet and the paper, and a preview of exactly
+// what prints. The controls only fill in a worksheet order; the preview,
+// the printer and the PDF file all get their pages from that one order run
+// through the hidden form's own handlers, with one shuffle until a new order
+// is asked for.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/SheetOrder.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMessageBox;
+class QPrintPreviewWidget;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace vcl {
+class TPrinterBackend;
+}
+
+namespace qtui {
+
+class SystemPrinter;
+
+class SheetWindow : public QWidget {
+ public:
+  explicit SheetWindow(QWidget* parent = nullptr);
+  ~SheetWindow() override;
+
+  // The order the controls set, with the shuffle the preview shows.
+  const app::SheetOrder& order() const { return order_; }
+  // Prints the order on the printer given: the preview, the printer and the
+  // PDF file all get their pages here. The panel's message when it fails.
+  std::string printSheets(vcl::TPrinterBackend& printer, const std::function<void()>& finish = {});
+  // Pages in the preview: the question sheet, and the answer sheet.
+  int previewPages() const;
+
+  // The steps behind the three buttons.
+  void shuffleAgain();
+  void print();
+  void saveAsPdf();
+
+  // How a printer and a file are chosen: the system's print dialog and a
+  // file dialog, unless replaced (tests choose without a dialog). Each
+  // returns false or an empty name when the teacher cancels.
+  std::function<bool(SystemPrinter& printer)> choosePrinter;
+  std::function<QString(const QString& suggestedName)> choosePdfFile;
+
+ private:
+  struct Controls;
+
+  void buildControls();
+  void kindChosen();
+  void rowsChanged();
+  void optionsChanged();
+  app::SheetKind chosenKind() const;
+  app::SheetOrder readOrder() const;
+  bool rowsLeaveSomething() const;
+  void paintPreview(QPrinter* printer);
+  void showError(const QString& message, const QString& detail = {});
+
+  std::unique_ptr<Controls> c_;
+  std::unique_ptr<QPrinter> previewPrinter_;
+  QPrintPreviewWidget* preview_ = nullptr;
+  QPointer<QMessageBox> errorBox_;  // the message on show, until it closes
+  app::SheetOrder order_;
+  std::uint32_t seed_ = 0;
+  std::string previewFailure_;
+};
+
+}  // namespace qtui

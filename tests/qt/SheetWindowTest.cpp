@@ -1,0 +1,305 @@
+// The teachers' worksheet window, driven through its own controls on the
+// offscreen platform: what it previews and prints is what the command prints
+// for the same options and seed; a new order is a new shuffle that prints as
+// previewed; every error ends in a message box with the options untouched.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/SheetOrder.h"
+#include "command/SheetArguments.h"
+#include "qt/PrinterSystem.h"
+#include "qt/sheetwindow/SheetWindow.h"
+#include "vcl/PrinterRecorder.h"
+
+namespace {
+
+using qtui::SheetWindow;
+
+// Every drawing operation of every page handed to the printer, as text.
+std::vector<std::string> recorded(const std::function<std::string(vcl::TPrinterBackend&)>& print) {
+  vcl::TPrinterRecorder printer;
+  std::vector<std::string> ops{print(printer)};
+  for (const auto* job : printer.endedJobs()) {
+    ops.push_back("page");
+    for (const vcl::TCanvasOp& op : job->page.ops)
+      ops.push_back(std::to_string(static_cast<int>(op.kind)) + " " + std::to_string(op.x1) + "," +
+                    std::to_string(op.y1) + "," + std::to_string(op.x2) + "," +
+                    std::to_string(op.y2) + " " + op.text + " " + op.font.Name() + " " +
+                    std::to_string(op.font.Height()));
+  }
+  return ops;
+}
+
+int pagesOf(const QString& pdf) {
+  QFile file(pdf);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  return static_cast<int>(
+      QString::fromLatin1(file.readAll()).count(QRegularExpression("/Type /Page\\b")));
+}
+
+// Where a click lands on a control: on the box or the dot of a tick box or
+// radio button, which can be wider than its caption.
+QPoint clickPoint(const QAbstractButton& button) {
+  if (qobject_cast<const QPushButton*>(&button)) return button.rect().center();
+  return QPoint(8, button.height() / 2);
+}
+
+class SheetWindowTest : public ::testing::Test {
+ public:
+  SheetWindowTest() {
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+
+  template <typename Widget>
+  Widget* find(const char* name) {
+    auto* widget = window.findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  void click(const char* name) {
+    auto* button = find<QAbstractButton>(name);
+    QTest::mouseClick(button, Qt::LeftButton, {}, clickPoint(*button));
+  }
+  // Typed over the old number and confirmed with Enter, as a teacher would.
+  void type(const char* name, int value) {
+    auto* box = find<QSpinBox>(name);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(value));
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+  void choose(const char* name, int item) { find<QComboBox>(name)->setCurrentIndex(item); }
+
+  // The message box on show; a closed one may linger until deleted.
+  QString errorShown() {
+    for (auto* box : window.findChildren<QMessageBox*>("error"))
+      if (box->isVisible()) return box->text();
+    return {};
+  }
+
+  SheetWindow window;
+};
+
+TEST_F(SheetWindowTest, PreviewsAndPrintsWhatTheCommandPrints) {
+  struct Case {
+    std::function<void(SheetWindowTest&)> set;
+    std::vector<std::string> args;  // the command line of the same sheet
+    int pages;
+  };
+  const Case cases[] = {
+      {[](SheetWindowTest&) {}, {"even90"}, 1},
+      {[](SheetWindowTest& t) {
+         t.click("kind1");
+         t.click("answers");
+       },
+       {"remainder100", "--answers"},
+       2},
+      {[](SheetWindowTest& t) {
+         t.click("kind2");
+         t.click("nameField");
+       },
+       {"hard100", "--no-name"},
+       1},
+      {[](SheetWindowTest& t) {
+         t.click("kind3");
+         t.click("answers");
+         t.choose("paper", 1);
+       },
+       {"times81", "--answers", "--paper", "letter"},
+       2},
+      {[](SheetWindowTest& t) {
+         t.click("kind4");
+         t.click("allRows");
+         for (const char* row : {"row2", "row3", "row7", "row0"}) t.click(row);
+         t.click("noZero");
+         t.type("count", 20);
+       },
+       {"times", "--rows", "0,2,3,7", "--no-zero", "--count", "20"},
+       1},
+      {[](SheetWindowTest& t) {
+         t.click("kind5");
+         t.choose("list", 1);
+         t.type("count", 30);
+         t.type("rowsPerPage", 10);
+         t.type("columnsPerPage", 3);
+         t.type("charsAcross", 9);
+         t.click("answers");
+       },
+       {"remainder", "--count", "30", "--layout", "10,3,1,9", "--answers"},
+       2},
+      {[](SheetWindowTest& t) {
+         t.click("kind5");
+         t.choose("list", 2);
+       },
+       {"hard"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SheetWindowTest& t = *this;
+    c.set(t);
+    std::vector<std::string> args = c.args;
+    args.push_back("--seed");
+    args.push_back(std::to_string(*window.order().seed));
+    const auto parsed = command::parseArguments(args);
+    const auto* request = std::get_if<command::PrintRequest>(&parsed);
+    ASSERT_NE(request, nullptr) << args.front();
+    EXPECT_EQ(window.previewPages(), c.pages) << args.front();
+    EXPECT_EQ(window.order().paper, request->order.paper) << args.front();
+    const auto shown = recorded([&](vcl::TPrinterBackend& p) { return window.printSheets(p); });
+    // Compared whole; a difference would print thousands of operations.
+    EXPECT_TRUE(shown == recorded([&](vcl::TPrinterBackend& p) {
+                  return app::printOrder(request->order, p);
+                }))
+        << args.front() << " answers " << window.order().answers << " count "
+        << window.order().count.value_or(-1);
+    EXPECT_EQ(errorShown(), QString()) << args.front();
+    // The next case starts from the first preset again, as a fresh window does.
+    click("kind0");
+    if (window.order().answers) click("answers");
+    if (!window.order().nameField) click("nameField");
+    choose("paper", 0);
+  }
+}
+
+TEST_F(SheetWindowTest, PresetShowsItsCountAndLayoutAndNewKindsStartFromTheirs) {
+  click("kind3");
+  EXPECT_EQ(find<QSpinBox>("count")->value(), 81);
+  EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 21);
+  EXPECT_EQ(find<QSpinBox>("charsAcross")->value(), 6);
+  EXPECT_FALSE(find<QSpinBox>("count")->isEnabled());
+  click("kind5");
+  EXPECT_TRUE(find<QSpinBox>("count")->isEnabled());
+  EXPECT_EQ(find<QSpinBox>("count")->value(), 90);
+  EXPECT_EQ(find<QSpinBox>("charsAcross")->value(), 7);
+  EXPECT_FALSE(find<QCheckBox>("row1")->isEnabled());
+}
+
+TEST_F(SheetWindowTest, NewOrderIsWhatPrintsToPdfAndToThePrinter) {
+  click("kind1");
+  click("answers");
+  const auto before = recorded([&](vcl::TPrinterBackend& p) { return window.printSheets(p); });
+  click("shuffle");
+  const auto after = recorded([&](vcl::TPrinterBackend& p) { return window.printSheets(p); });
+  EXPECT_NE(before, after);
+  EXPECT_EQ(window.previewPages(), 2);
+
+  QTemporaryDir dir;
+  window.choosePdfFile = [&](const QString& suggested) {
+    EXPECT_TRUE(suggested.endsWith("remainder100.pdf")) << suggested.toStdString();
+    return dir.filePath("sheets.pdf");
+  };
+  click("savePdf");
+  EXPECT_EQ(pagesOf(dir.filePath("sheets.pdf")), 2);
+
+  // The print dialog's "print to file": both sheets, one file each.
+  window.choosePrinter = [&](qtui::SystemPrinter& printer) {
+    printer.printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.printer().setOutputFileName(dir.filePath("printed.pdf"));
+    return true;
+  };
+  click("print");
+  EXPECT_EQ(pagesOf(dir.filePath("printed-問題.pdf")), 1);
+  EXPECT_EQ(pagesOf(dir.filePath("printed-答え.pdf")), 1);
+  EXPECT_EQ(errorShown(), QString());
+  // Nothing else, and nothing half-written.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+
+  // A layout the panel refuses: no rows on the page.
+  click("kind5");
+  type("rowsPerPage", 0);
+  EXPECT_TRUE(errorShown().contains("0 で割る")) << errorShown().toStdString();
+  EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 0);
+  EXPECT_TRUE(find<QRadioButton>("kind5")->isChecked());
+  window.choosePdfFile = [&](const QString&) { return dir.filePath("sheet.pdf"); };
+  click("savePdf");
+  EXPECT_TRUE(errorShown().contains("0 で割る"));
+  EXPECT_FALSE(QFile::exists(dir.filePath("sheet.pdf")));
+  type("rowsPerPage", 22);
+  EXPECT_EQ(window.previewPages(), 1);
+
+  // Files that cannot be written: a missing folder, a folder in the way.
+  for (const QString& path : {dir.filePath("missing/sheet.pdf"), dir.filePath("folder")}) {
+    window.choosePdfFile = [&](const QString&) { return path; };
+    click("savePdf");
+    EXPECT_TRUE(errorShown().contains("保存できませんでした")) << path.toStdString();
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+  EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
+
+  // A printer that is not there, and no other to fall back on.
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    window.choosePrinter = [](qtui::SystemPrinter& printer) {
+      printer.printer().setOutputFormat(QPrinter::NativeFormat);
+      printer.printer().setPrinterName("drimo-no-such-queue");
+      return true;
+    };
+    click("print");
+    EXPECT_TRUE(errorShown().contains("プリンタが見つかりません")) << errorShown().toStdString();
+  }
+  EXPECT_TRUE(find<QRadioButton>("kind5")->isChecked());
+  EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 22);
+}
+
+// The window's 印刷… on the real print server, its default printer chosen
+// as the print dialog would offer it.
+TEST_F(SheetWindowTest, PrintsBothSheetsOnTheDefaultPrinter) {
+  if (qEnvironmentVariableIsEmpty("DRIMO_PRINT_SERVER_TEST"))
+    GTEST_SKIP() << "needs the print server that .ci/run starts";
+  window.choosePrinter = [](qtui::SystemPrinter&) { return true; };
+  click("kind1");
+  click("answers");
+  click("print");
+  EXPECT_EQ(errorShown(), QString());
+}
+
+TEST_F(SheetWindowTest, TimesSheetWithoutRowsCannotBePrinted) {
+  click("kind4");
+  click("allRows");
+  EXPECT_FALSE(find<QPushButton>("print")->isEnabled());
+  EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
+  click("row0");
+  click("noZero");  // row 0 alone, and then left out
+  EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
+  click("row5");
+  EXPECT_TRUE(find<QPushButton>("savePdf")->isEnabled());
+  EXPECT_EQ(window.previewPages(), 1);
+}
+
+TEST_F(SheetWindowTest, EveryControlIsNamedAndReachedByTheKeyboard) {
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                         qobject_cast<QComboBox*>(w);
+    if (!control || w->objectName().startsWith("qt_")) continue;
+    EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
+  }
+  // Space on a focused box ticks it, as a click would.
+  auto* answers = find<QCheckBox>("answers");
+  answers->setFocus();
+  QTest::keyClick(answers, Qt::Key_Space);
+  EXPECT_EQ(window.previewPages(), 2);
+}
+
+}  // namespace

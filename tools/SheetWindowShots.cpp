@@ -1,0 +1,81 @@
+// The teachers' worksheet window, offscreen: the time from the start of the
+// program to the window shown with its first preview, the time an option
+// change takes to draw the preview again, and the window grabbed to PNG with
+// each kind of sheet chosen, and the remainder preset with its answers
+// (docs/sheet-window.png): drimo_sheet_window_shots [folder]
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "qt/FontSubstitutes.h"
+#include "qt/sheetwindow/SheetWindow.h"
+
+namespace {
+
+double cpuMilliseconds() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+void click(qtui::SheetWindow& window, const char* name) {
+  auto* button = window.findChild<QAbstractButton*>(name);
+  // On the box or the dot: a tick box can be wider than its caption.
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  qtui::installFontSubstitutes();
+  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : ".";
+
+  qtui::SheetWindow window;
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  window.grab();  // the first frame, preview included
+  // Processor time too: on a busy machine it is what the program itself
+  // costs, whatever else runs.
+  std::printf("window with its first preview: %.0f ms after start, %.0f ms of processor time\n",
+              static_cast<double>(sinceStart.nsecsElapsed()) / 1e6, cpuMilliseconds());
+
+  // An option changed and the window painted again, twenty times.
+  std::vector<double> redraws, cpu;
+  for (int i = 0; i < 20; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = cpuMilliseconds();
+    click(window, i % 2 ? "nameField" : "answers");
+    window.grab();
+    redraws.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    cpu.push_back(cpuMilliseconds() - cpuBefore);
+  }
+  std::sort(redraws.begin(), redraws.end());
+  std::sort(cpu.begin(), cpu.end());
+  std::printf(
+      "option changed to preview painted: median %.0f ms (%.0f ms of processor time), "
+      "slowest %.0f ms (%.0f ms)\n",
+      redraws[redraws.size() / 2], cpu[cpu.size() / 2], redraws.back(), cpu.back());
+
+  const char* kinds[] = {"kind0", "kind1", "kind2", "kind3", "kind4", "kind5"};
+  for (int i = 0; i < 6; ++i) {
+    click(window, kinds[i]);
+    const QString path = folder + QString("/sheet-window-%1.png").arg(i);
+    if (!window.grab().toImage().save(path)) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+      return 1;
+    }
+  }
+  // The remainder preset with its answer sheet beside it.
+  click(window, "kind1");
+  click(window, "answers");
+  if (!window.grab().toImage().save(folder + "/sheet-window.png")) return 1;
+  return 0;
+}
