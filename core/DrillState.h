@@ -18,11 +18,16 @@ struct DrillState {
   std::int32_t OkTicks = 0;           // timer ticks counted during that delay
   std::int32_t ClockState = 0;  // drill clock: 0 idle, 3 running, 4 stopped, time not yet shown
   std::int32_t ClockTicks = 0;  // 100 ms ticks counted while running
-  bool DrillOver = false;       // results on screen: keys wait for the next start
 };
 
 inline constexpr std::int32_t ClockIdle = 0;
 inline constexpr std::int32_t ClockRunning = 3;
 inline constexpr std::int32_t ClockStopped = 4;
+
+// The results of a drill are on screen, and keys wait for the next start:
+// only a start sets the clock running, and only the results stop it.
+inline bool drillOver(const DrillState& d) {
+  return d.CurrentNo > 0 && d.ClockState != ClockRunning;
+}
 
 }  // namespace core

@@ -10,7 +10,7 @@ namespace {
 // Keys count only while a drill runs: not before the first one, and not once
 // its results are up, which must stay what the pupil earned.
 bool drillTakesKeys(DrillView& view) {
-  return currentProblem(view) != nullptr && !view.Drill.DrillOver;
+  return currentProblem(view) != nullptr && !core::drillOver(view.Drill);
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ void clearForNewDrill(DrillView& view) {
                                     &view.Label17, &view.Label19};
   for (vcl::TControl* c : results) c->SetVisible(false);
   drill.MistakeCount = 0;
-  drill.DrillOver = false;
 
   // Whatever the last drill left in the answer row goes, a pending advance
   // with it, so problem 1 comes up clean.

@@ -35,7 +35,6 @@ void showResults(DrillView& view) {
   view.Label16.SetCaption("まちがった回数　");
   view.Label17.SetCaption("１発正解の割合　");
   drill.ClockState = core::ClockStopped;
-  drill.DrillOver = true;
 
   // With 10, 20, 50 or 100 problems the rate always comes out even.
   const std::int32_t rate = drill.FirstTryCount * 100 / checked;

@@ -64,19 +64,30 @@ void paintLabel(QPainter& painter, const vcl::TLabel& label, const QRect& rect) 
 
 }  // namespace
 
-QFont labelFont(const vcl::TLabel& label) {
+namespace {
+
+// A label's font and the room it was fitted to (0: no limit).
+struct FittedLabel {
+  QFont font;
+  int room;
+};
+
+FittedLabel fitLabel(const vcl::TLabel& label) {
   const startup::Span span(startup::Phase::Fonts);
   const QFont font = toQFont(label.Font());
-  if (!label.Parent()) return font;
+  if (!label.Parent()) return {font, 0};
   const int room = labelRoom(label, QFontMetrics(font).height());
-  return room > 0 ? fitTextToWidth(font, labelText(label), room) : font;
+  return {room > 0 ? fitTextToWidth(font, labelText(label), room) : font, room};
 }
 
+}  // namespace
+
+QFont labelFont(const vcl::TLabel& label) { return fitLabel(label).font; }
+
 QSize labelTextSize(const vcl::TLabel& label) {
-  const QFont font = labelFont(label);
+  const auto [font, room] = fitLabel(label);
   QSize size = QFontMetrics(font).boundingRect(QRect(), TextFlags, labelText(label)).size();
   // Trailing blanks past the room would only reach under the neighbour.
-  const int room = labelRoom(label, size.height());
   if (room > 0 && size.width() > room) size.setWidth(room);
   return size;
 }

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
       ++outOfOrder;
     }
     keyPress(sender, key);
-    if (form.Drill.DrillOver && !over) {
+    if (core::drillOver(form.Drill) && !over) {
       over = true;
       drillEnd = Clock::now();
     }
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   Clock::time_point nextKey;
   QObject::connect(&typist, &QTimer::timeout, [&] {
     const core::DrillState& d = form.Drill;
-    if (d.DrillOver) {
+    if (core::drillOver(d)) {
       if (form.Edit5.Visible()) QCoreApplication::quit();
       return;
     }

@@ -25,7 +25,7 @@ TEST_F(DrillTest, StartClearsTheWindowAndOpensTheKeypadOnProblemOne) {
   form.Drill.OkShowing = 1;
   form.Drill.OkTicks = 2;
   form.Drill.ClockTicks = 55;
-  form.Drill.DrillOver = true;
+  form.Drill.ClockState = core::ClockStopped;  // an earlier drill's results
 
   startEven(0);
 
@@ -57,7 +57,7 @@ TEST_F(DrillTest, StartClearsTheWindowAndOpensTheKeypadOnProblemOne) {
            &form.Image1, &form.Label12, &form.Image2, &form.Label13})
     EXPECT_FALSE(c->Visible()) << c->Name();
   EXPECT_EQ(std::tie(d.OkShowing, d.OkTicks, d.MistakeCount), std::tuple(0, 0, 0));
-  EXPECT_FALSE(d.DrillOver);
+  EXPECT_FALSE(core::drillOver(d));
   EXPECT_EQ(d.CheckedNo, 7) << "left alone until the first check";
 
   EXPECT_FALSE(form.Image64.Visible());

@@ -158,7 +158,6 @@ void Checker::start(int button, int item) {
   timeVisible_ = false;
   // A new drill counts its own wrong answers and starts on a clean row.
   d_.MistakeCount = 0;
-  d_.DrillOver = false;
   d_.OkShowing = 0;
   d_.OkTicks = 0;
   cells_[3] = blank_;
@@ -212,7 +211,7 @@ void Checker::showNext() {
 }
 
 void Checker::digit(int digit) {
-  if (d_.CurrentNo == 0 || d_.DrillOver) return;  // no drill running: the key does nothing
+  if (d_.CurrentNo == 0 || core::drillOver(d_)) return;  // no drill running: the key does nothing
   const int stage = d_.EntryStage;
   if (stage == 1) {
     d_.EnteredQuotient = digit;
@@ -228,7 +227,7 @@ void Checker::digit(int digit) {
 }
 
 void Checker::clear() {
-  if (d_.CurrentNo == 0 || d_.DrillOver) return;
+  if (d_.CurrentNo == 0 || core::drillOver(d_)) return;
   if (d_.EntryStage > 1) --d_.EntryStage;
   wrongVisible_ = false;
   wrongLabelVisible_ = false;
@@ -295,7 +294,6 @@ void Checker::results() {
   for (int i = 0; i < d_.CheckedNo; ++i)
     if (status_[i] == core::StatusFirstTry) ++d_.FirstTryCount;
   resultsVisible_ = true;
-  d_.DrillOver = true;
   d_.ClockState = core::ClockStopped;
   edit2_ = std::to_string(d_.FirstTryCount);
   edit3_ = std::to_string(d_.MistakeCount);
@@ -658,7 +656,6 @@ void Checker::checkDrill() {
       {"OkTicks", {f.OkTicks, d_.OkTicks}},
       {"ClockState", {f.ClockState, d_.ClockState}},
       {"ClockTicks", {f.ClockTicks, d_.ClockTicks}},
-      {"DrillOver", {f.DrillOver, d_.DrillOver}},
   };
   for (const auto& [name, values] : fields)
     if (values.first != values.second)

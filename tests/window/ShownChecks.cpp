@@ -123,7 +123,7 @@ std::string ShownChecks::check() {
 
   // What the form holds, as the window's rules have it.
   const core::DrillState& d = form_.Drill;
-  const bool running = d.CurrentNo > 0 && !d.DrillOver;
+  const bool running = d.CurrentNo > 0 && !core::drillOver(d);
   if (form_.Image64.Visible() == running)
     return running ? "the keypad cover is shown during a drill"
                    : "the keypad cover is off while no drill runs";

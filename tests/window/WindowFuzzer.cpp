@@ -232,7 +232,7 @@ void WindowFuzzer::delivered() {
             << QGuiApplication::mouseButtons();
   if (failure_) throw Found{*failure_};
   if (std::string fault = shown_->check(); !fault.empty()) throw Found{fault};
-  const bool over = form_->Drill.DrillOver;
+  const bool over = core::drillOver(form_->Drill);
   if (over && !wasOver_) ++drillsFinished_;
   wasOver_ = over;
 }
@@ -392,7 +392,7 @@ std::string WindowFuzzer::keyEvent() {
 // The right answer (or, sometimes, a wrong one), by keyboard or on the keys.
 std::string WindowFuzzer::typeAnswer() {
   const core::DrillState& d = form_->Drill;
-  if (d.CurrentNo < 1 || d.CurrentNo > core::ProblemsSize || d.DrillOver) return keyEvent();
+  if (d.CurrentNo < 1 || d.CurrentNo > core::ProblemsSize || core::drillOver(d)) return keyEvent();
   const core::TProblem p = form_->Tables.Problems[d.CurrentNo - 1];
   std::vector<int> digits;
   for (int stage = d.EntryStage; stage > 1; --stage) digits.push_back(10);  // C
