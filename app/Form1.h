@@ -44,6 +44,7 @@ class TForm1 : public vcl::TForm {
   core::Random Rng;
   worksheet::WorksheetState Sheet;
   vcl::TPrinter Printer;
+  drill::LogWords LogText;  // the progress log in words, for a screen reader
 
   // --- Problem display -----------------------------------------------------
   TEdit Edit1{this, "Edit1"};      // number of the problem on screen
@@ -288,6 +289,7 @@ class TForm1 : public vcl::TForm {
  private:
   void applyLayout();
   std::vector<vcl::TAccessibleItem> accessibleItems();
+  void appendLogLines(std::vector<vcl::TAccessibleItem>& items) const;
   void bindEvents();
   // The controls and state the drill works on.
   drill::DrillView drillView();

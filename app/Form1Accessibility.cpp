@@ -1,10 +1,13 @@
 // What a screen reader says of the window, as one table: every control a
 // pupil meets during a drill, its role and its name. The digit pictures are
 // read as the digits they show, the problem row as one line of text
-// ("17 ÷ 5 ＝"), the keys as buttons that a press clicks like a mouse.
+// ("17 ÷ 5 ＝"), the keys as buttons that a press clicks like a mouse. After
+// the table come the lines of the progress log, which the window paints on
+// its canvas, each with its mark in words.
 #include <string_view>
 
 #include "app/Form1.h"
+#include "drill/ProgressLog.h"
 
 namespace app {
 namespace {
@@ -15,6 +18,7 @@ enum class Says {
   Name,      // the name in the table
   Caption,   // the label's caption
   Digit,     // the name, then the digit the picture shows
+  Remainder, // as Digit, and there only for a problem with a remainder
   Problem,   // the problem row: dividend, ÷, divisor, ＝
   Windowed,  // the name, given to a windowed control's widget
 };
@@ -32,7 +36,10 @@ constexpr AccessRow Accessibility[] = {
   {"Edit1",   TAccessRole::StaticText, Says::Windowed, "問題の番号"},
   {"Image24", TAccessRole::StaticText, Says::Problem},
   {"Image27", TAccessRole::StaticText, Says::Digit, "答え"},
-  {"Image28", TAccessRole::StaticText, Says::Digit, "あまり"},
+  {"Image28", TAccessRole::StaticText, Says::Remainder, "あまり"},
+
+  // Drill choice: the keyboard hint
+  {"Label18", TAccessRole::StaticText, Says::Caption},
 
   // Keypad
   {"Image50", TAccessRole::Button, Says::Name, "7"},
@@ -74,6 +81,17 @@ std::string digitShown(const TForm1& form, const vcl::TImage& cell) {
   for (int digit = 0; digit < 10; ++digit)
     if (cell.Picture() == glyphs[digit]->Picture()) return std::to_string(digit);
   return {};
+}
+
+// An even drill never shows a remainder: its blank cell is not there for the
+// pupil. The cell counts while the problem on screen has a remainder, or
+// while it shows a digit.
+bool remainderCellInUse(const TForm1& form) {
+  const core::DrillState& drill = form.Drill;
+  if (!digitShown(form, form.Image28).empty()) return true;
+  if (drill.CurrentNo < 1 || drill.CurrentNo > core::ProblemsSize || core::drillOver(drill))
+    return false;
+  return form.Tables.Problems[static_cast<std::size_t>(drill.CurrentNo - 1)].Remainder > 0;
 }
 
 std::string shownCaption(const vcl::TLabel& label) {
@@ -139,6 +157,9 @@ std::vector<vcl::TAccessibleItem> TForm1::accessibleItems() {
       case Says::Caption:
         if (auto* label = dynamic_cast<const vcl::TLabel*>(control)) item.Name = label->Caption();
         break;
+      case Says::Remainder:
+        item.Showing = item.Showing && remainderCellInUse(*this);
+        [[fallthrough]];
       case Says::Digit:
         if (auto* image = dynamic_cast<const vcl::TImage*>(control)) {
           const std::string digit = digitShown(*this, *image);
@@ -163,7 +184,20 @@ std::vector<vcl::TAccessibleItem> TForm1::accessibleItems() {
     }
     items.push_back(std::move(item));
   }
+  appendLogLines(items);
   return items;
+}
+
+// One item per slot of the log, there once its line is painted: from the
+// mark to the next column.
+void TForm1::appendLogLines(std::vector<vcl::TAccessibleItem>& items) const {
+  constexpr int LineWidth = 100, LineHeight = 18;
+  for (int n = 1; n <= drill::LogSlots; ++n) {
+    const drill::LogSlot slot = drill::logSlot(n);
+    const std::string& words = LogText[static_cast<std::size_t>(n - 1)];
+    items.push_back({nullptr, TAccessRole::StaticText, words, slot.markX, slot.textY, LineWidth,
+                     LineHeight, !words.empty(), true, {}});
+  }
 }
 
 }  // namespace app

@@ -13,6 +13,8 @@ drill::DrillView TForm1::drillView() {
       .Drill = Drill,
       .Rng = Rng,
       .Canvas = Canvas,
+      .Log = LogText,
+      .Announcer = Announcer,
       .RadioGroup1 = RadioGroup1,
       .Edit1 = Edit1,
       .Image24 = Image24,

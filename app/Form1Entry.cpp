@@ -51,10 +51,10 @@ void TForm1::Button28Click(TObject* /*Sender*/) {
 }
 
 // Keys reach the entry whether or not a drill runs; the key itself goes on
-// unchanged to the control that has the focus.
+// to the control that has the focus, unless it would press a button there.
 void TForm1::FormKeyPress(TObject* /*Sender*/, char& Key) {
   auto view = drillView();
-  drill::typeCharacter(view, Key);
+  Key = drill::typeCharacter(view, Key);
 }
 
 // A key picture shows its pressed twin from press to release; the platform

@@ -235,6 +235,7 @@ void applyRow(vcl::TForm& form, const Row& row) {
     button->SetDragCursor(row.flags & DragCursor);
   } else if (auto* edit = dynamic_cast<vcl::TEdit*>(control)) {
     edit->SetText(text);
+    edit->SetReadOnly(true);  // every box of the window shows a figure of the drill
   } else if (auto* radio = dynamic_cast<vcl::TRadioGroup*>(control)) {
     radio->SetCaption(text);
     radio->SetItems(ProblemCountItems);

@@ -2,6 +2,7 @@
 #include "drill/AnswerCheck.h"
 
 #include "drill/DrillStart.h"
+#include "drill/Narration.h"
 #include "drill/ProgressLog.h"
 #include "drill/Results.h"
 
@@ -22,6 +23,7 @@ void giveWrongFeedback(DrillView& view, core::TProblem& problem) {
   view.Label12.Font().SetColor(vcl::clWhite);
   view.Label12.Font().SetSize(FeedbackFontSize);
   view.Label12.SetCaption("ちがうよ");
+  view.Announcer.Say("ちがうよ");
   problem.Status = core::StatusMissed;
   countUp(view.Drill.MistakeCount);
 }
@@ -48,6 +50,14 @@ void giveRightFeedback(DrillView& view, const core::TProblem& problem) {
     paintLogMark(view.Canvas, drill.CurrentNo, view.Image12.Picture());
   if (problem.Status == core::StatusMissed)
     paintLogMark(view.Canvas, drill.CurrentNo, view.Image13.Picture());
+  if (drill.CurrentNo <= LogSlots)
+    view.Log[static_cast<std::size_t>(drill.CurrentNo - 1)] = logWords(problem);
+  // ＯＫ! shows for half a second, then the next problem: said as one. The
+  // last one is said with the results, once the time is known.
+  const std::int32_t next = drill.CurrentNo + 1;
+  if (next <= drill.DrillSize && next <= core::ProblemsSize)
+    view.Announcer.Say("ＯＫ! " +
+                       problemWords(next, view.Tables.Problems[static_cast<std::size_t>(next - 1)]));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "drill/AnswerEntry.h"
 
 #include "drill/AnswerCheck.h"
+#include "drill/Narration.h"
 
 namespace drill {
 
@@ -31,6 +32,9 @@ void enterDigit(DrillView& view, int digit) {
   if (stage == 2) view.Image28.SetPicture(glyphPicture(view, digit));
   if (stage < 3) drill.EntryStage = stage + 1;
   checkAnswer(view);
+  // The "…" that appears with a right quotient, in words.
+  if (stage == 1 && problem->Remainder > 0 && !view.Label12.Visible())
+    view.Announcer.Say("つぎは あまり");
 }
 
 void clearDigit(DrillView& view) {
@@ -51,14 +55,17 @@ void clearDigit(DrillView& view) {
     view.Image28.SetPicture(blankGlyph(view));
     drill.EnteredRemainder = 0;
   }
+  view.Announcer.Say("消したよ。" + answerWords(view, *currentProblem(view)));
   checkAnswer(view);
 }
 
-void typeCharacter(DrillView& view, char key) {
+char typeCharacter(DrillView& view, char key) {
   if (key >= '0' && key <= '9')
     enterDigit(view, key - '0');
   else if (key == 'c' || key == 'C' || key == '\b')
     clearDigit(view);
+  const bool pressesButton = key == ' ' || key == '\r' || key == '\n';
+  return pressesButton && drillTakesKeys(view) ? '\0' : key;
 }
 
 void pressKey(vcl::TImage& key, const vcl::TImage& pressedTwin, vcl::TImage& heldLook) {

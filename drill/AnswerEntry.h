@@ -16,8 +16,10 @@ void enterDigit(DrillView& view, int digit);
 void clearDigit(DrillView& view);
 
 // A typed character: "0"–"9" enter a digit; "c", "C" (Caps Lock or Shift)
-// and Backspace clear; every other character does nothing.
-void typeCharacter(DrillView& view, char key);
+// and Backspace clear; every other character does nothing. Returns the
+// character left for the control that has the focus: Space and Enter are
+// kept from it while a drill runs, so that no button starts it afresh.
+char typeCharacter(DrillView& view, char key);
 
 // A key picture looks pushed in while the mouse button is held on it: the
 // scratch picture keeps the key's normal look, the key shows its twin.

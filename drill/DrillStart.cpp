@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "drill/Narration.h"
+
 namespace drill {
 namespace {
 
@@ -44,6 +46,7 @@ void clearForNewDrill(DrillView& view) {
   view.Label10.SetCaption("");
   vcl::TControl* const feedback[] = {&view.Image1, &view.Label12, &view.Image2, &view.Label13};
   for (vcl::TControl* c : feedback) c->SetVisible(false);
+  view.Log.fill({});
 }
 
 void copyHardList(core::ProblemTables& tables) {
@@ -59,6 +62,10 @@ void beginDrill(DrillView& view) {
     view.Tables.Problems[static_cast<std::size_t>(i)].Status = core::StatusNotShown;
   drill.CurrentNo = 0;
   showNextProblem(view);
+  // The keyboard goes to the problem: a key meant for the answer must not
+  // reach the start button and start the drill again.
+  view.Edit1.SetFocus();
+  view.Announcer.Say(problemWords(drill.CurrentNo, *currentProblem(view)));
 
   for (vcl::TButton* button : view.EntryButtons) button->SetEnabled(true);
   view.Image64.SetVisible(false);

@@ -5,17 +5,23 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "core/DrillState.h"
 #include "core/Problem.h"
 #include "core/Random.h"
 #include "vcl/Canvas.h"
+#include "vcl/Accessibility.h"
 #include "vcl/Controls.h"
 
 namespace drill {
 
 inline constexpr int KeyCount = 11;     // ten digits and C
 inline constexpr int RewardCount = 19;  // reward pictures to draw from
+inline constexpr int LogSlots = 100;    // lines of the progress log: four columns of 25
+
+// The progress log in words, one entry per slot, empty where nothing is written.
+using LogWords = std::array<std::string, LogSlots>;
 
 struct DrillView {
   // --- State ---------------------------------------------------------------
@@ -23,6 +29,8 @@ struct DrillView {
   core::DrillState& Drill;
   core::Random& Rng;
   vcl::TCanvas& Canvas;  // the window's own drawing surface: the progress log
+  LogWords& Log;         // the same log in words
+  vcl::TAnnouncer& Announcer;  // what a screen reader says beyond the controls
 
   // --- Drill choice --------------------------------------------------------
   vcl::TRadioGroup& RadioGroup1;  // number of problems

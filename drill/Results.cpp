@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "drill/Narration.h"
+
 namespace drill {
 namespace {
 
@@ -75,6 +77,8 @@ void clockTick(DrillView& view) {
   view.Label14.Font().SetSize(UnitFontSize);
   view.Label19.Font().SetSize(UnitFontSize);
   drill.ClockState = core::ClockIdle;
+  // The last right answer waited for the time, so the whole end is one message.
+  view.Announcer.Say("ＯＫ! " + resultWords(view));
 }
 
 }  // namespace drill

@@ -111,6 +111,14 @@ class FittingLineEdit : public QLineEdit {
     const QMargins margins = textMargins();
     return contents.width() - margins.left() - margins.right() - 2 * TextMargin;
   }
+
+  // A box that only shows figures is no place for an input method: asked,
+  // it says so, whatever the widget attribute says (a line edit answers this
+  // question itself).
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+    if (query == Qt::ImEnabled && isReadOnly()) return false;
+    return QLineEdit::inputMethodQuery(query);
+  }
 };
 
 class EditView : public View<vcl::TEdit, FittingLineEdit> {
@@ -125,6 +133,7 @@ class EditView : public View<vcl::TEdit, FittingLineEdit> {
   void sync() override {
     syncCommon();
     setColours(widget_, QPalette::Base, QPalette::Text, control_);
+    if (widget_->isReadOnly() != control_.ReadOnly()) widget_->setReadOnly(control_.ReadOnly());
     const QString text = QString::fromStdString(control_.Text());
     if (widget_->text() != text) {
       widget_->setText(text);

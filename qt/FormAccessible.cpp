@@ -17,6 +17,12 @@ std::vector<vcl::TAccessibleItem> itemsOf(const FormWindow* window) {
   return window->form().AccessibleItems();
 }
 
+// Pictures, labels and what the form paints on its canvas have no widget:
+// the window speaks for them with an item of its own.
+bool painted(const vcl::TAccessibleItem& item) {
+  return !item.Control || !item.Control->IsWindowed();
+}
+
 // One picture or label the window paints, by its place in the form's list.
 class PaintedItem : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
@@ -93,21 +99,71 @@ class PaintedItem : public QAccessibleInterface, public QAccessibleActionInterfa
   int index_;
 };
 
-// The window: its widgets first, then the painted items.
+// What the form announces, as a notification that shows its words. A screen
+// reader says a notification that appears, wherever the focus is: Orca 43
+// says nothing else a Qt 6.4 window can send (a changed name or description
+// reaches it without its text). It takes no room in the window.
+class Announcement : public QAccessibleInterface {
+ public:
+  explicit Announcement(FormWindow* window) : window_(window) {}
+
+  bool isValid() const override { return window_; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return window_ ? QAccessible::queryAccessibleInterface(window_.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? words_ : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.readOnly = true;
+    return state;
+  }
+
+  // Shows the words afresh, even the same words once more.
+  void say(const QString& words) {
+    QAccessibleEvent hide(this, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hide);
+    words_ = words;
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleEvent show(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&show);
+  }
+
+ private:
+  QPointer<FormWindow> window_;
+  QString words_;
+};
+
+// The window: its widgets first, then the painted items, then what it announces.
 class WindowInterface : public QAccessibleWidget {
  public:
   explicit WindowInterface(FormWindow* window)
       : QAccessibleWidget(window, QAccessible::Window), window_(window) {
     const std::vector<vcl::TAccessibleItem> items = itemsOf(window);
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-      if (window->widgetOf(*items[i].Control)) continue;
+      if (!painted(items[i])) continue;
       auto* painted = new PaintedItem(window, i);
       painted_.push_back(QAccessible::registerAccessibleInterface(painted));
     }
+    announcement_ = new Announcement(window);
+    painted_.push_back(QAccessible::registerAccessibleInterface(announcement_));
   }
   ~WindowInterface() override {
     for (QAccessible::Id id : painted_) QAccessible::deleteAccessibleInterface(id);
   }
+
+  Announcement& announcement() const { return *announcement_; }
 
   int childCount() const override {
     return QAccessibleWidget::childCount() + static_cast<int>(painted_.size());
@@ -138,17 +194,19 @@ class WindowInterface : public QAccessibleWidget {
   // The painted item standing for items[index], if there is one.
   QAccessibleInterface* paintedFor(const std::vector<vcl::TAccessibleItem>& items,
                                    int index) const {
-    if (window_->widgetOf(*items[index].Control)) return nullptr;
+    if (!painted(items[index])) return nullptr;
     int n = 0;
     for (int i = 0; i < index; ++i)
-      if (!window_->widgetOf(*items[i].Control)) ++n;
-    return n < static_cast<int>(painted_.size()) ? QAccessible::accessibleInterface(painted_[n])
-                                                 : nullptr;
+      if (painted(items[i])) ++n;
+    return n + 1 < static_cast<int>(painted_.size()) ? QAccessible::accessibleInterface(painted_[n])
+                                                     : nullptr;
   }
 
  private:
   QPointer<FormWindow> window_;
+  // The painted items in the form's order, and last the announcement.
   std::vector<QAccessible::Id> painted_;
+  Announcement* announcement_;
 };
 
 QAccessibleInterface* factory(const QString& className, QObject* object) {
@@ -167,17 +225,16 @@ void installFormAccessibility() {
 
 FormAccessibility::FormAccessibility(FormWindow& window) : window_(window) {
   installFormAccessibility();
-  // Windowed controls keep the names they are given here.
-  for (const vcl::TAccessibleItem& item : itemsOf(&window_))
-    if (QWidget* widget = window_.widgetOf(*item.Control))
-      widget->setAccessibleName(QString::fromStdString(item.Name));
 }
 
 FormAccessibility::~FormAccessibility() = default;
 
 void FormAccessibility::update() {
+  // Words nobody hears now are not said later.
+  const std::string words = window_.form().Announcer.Take();
   if (!QAccessible::isActive()) return;
   std::vector<vcl::TAccessibleItem> now = itemsOf(&window_);
+  nameWidgets(now);
   auto* windowInterface =
       dynamic_cast<WindowInterface*>(QAccessible::queryAccessibleInterface(&window_));
   if (!windowInterface) return;
@@ -185,7 +242,6 @@ void FormAccessibility::update() {
     QAccessibleInterface* painted = windowInterface->paintedFor(now, i);
     if (!painted) continue;
     const bool known = i < static_cast<int>(last_.size());
-    const bool appeared = now[i].Showing && (!known || !last_[i].Showing);
     if (known && last_[i].Showing != now[i].Showing) {
       QAccessibleEvent event(painted,
                              now[i].Showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
@@ -201,13 +257,19 @@ void FormAccessibility::update() {
       QAccessibleStateChangeEvent event(painted, changed);
       QAccessible::updateAccessibility(&event);
     }
-    // A text that appears (ちがうよ, ＯＫ!) is said at once, as an alert.
-    if (appeared && now[i].Role == vcl::TAccessRole::StaticText && !now[i].Name.empty()) {
-      QAccessibleEvent event(painted, QAccessible::Alert);
-      QAccessible::updateAccessibility(&event);
-    }
   }
   last_ = std::move(now);
+  if (!words.empty()) windowInterface->announcement().say(QString::fromStdString(words));
+}
+
+// Windowed controls are named once they have a widget; the window makes
+// none for this.
+void FormAccessibility::nameWidgets(const std::vector<vcl::TAccessibleItem>& items) {
+  for (const vcl::TAccessibleItem& item : items) {
+    QWidget* widget = item.Control ? window_.existingWidgetOf(*item.Control) : nullptr;
+    const QString name = QString::fromStdString(item.Name);
+    if (widget && widget->accessibleName() != name) widget->setAccessibleName(name);
+  }
 }
 
 }  // namespace qtui

@@ -1,8 +1,9 @@
 // The window as assistive technology sees it (AT-SPI on Linux): its widgets
 // as Qt describes them, named where the form gives them a name, and beside
-// them one child for each picture or label the form describes, which the
-// window paints itself and so has no widget to speak for it. A key picture
-// is a button that can be pressed; a feedback text that appears is announced.
+// them one child for each picture, label or log line the form describes,
+// which the window paints itself and so has no widget to speak for it. A key
+// picture is a button that can be pressed. What the form announces appears
+// as a notification.
 #pragma once
 
 #include <memory>
@@ -26,10 +27,13 @@ class FormAccessibility {
   FormAccessibility(const FormAccessibility&) = delete;
   FormAccessibility& operator=(const FormAccessibility&) = delete;
 
-  // After each round of changes to the controls.
+  // After each round of changes to the controls: tells what changed, and
+  // says the words the form announced.
   void update();
 
  private:
+  void nameWidgets(const std::vector<vcl::TAccessibleItem>& items);
+
   FormWindow& window_;
   std::vector<vcl::TAccessibleItem> last_;
 };

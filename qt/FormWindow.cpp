@@ -252,6 +252,11 @@ QWidget* FormWindow::widgetOf(const vcl::TControl& control) {
   return view ? view->widget() : nullptr;
 }
 
+QWidget* FormWindow::existingWidgetOf(const vcl::TControl& control) const {
+  const ControlView* view = viewOf(control);
+  return view ? view->widget() : nullptr;
+}
+
 QWidget* FormWindow::hostOf(const vcl::TWinControl* parent) const {
   if (parent == &form_) return const_cast<FormWindow*>(this);
   const ControlView* view = parent ? viewOf(*parent) : nullptr;
@@ -294,7 +299,15 @@ void FormWindow::sync() {
     }
   }
   if (windowedChanged) restack();
+  giveRequestedFocus();
   if (accessibility_) accessibility_->update();
+}
+
+void FormWindow::giveRequestedFocus() {
+  vcl::TWinControl* control = form_.TakeFocusRequest();
+  QWidget* widget = control ? widgetOf(*control) : nullptr;
+  if (widget && widget->isVisibleTo(this) && widget->isEnabled())
+    widget->setFocus(Qt::OtherFocusReason);
 }
 
 void FormWindow::syncGraphic(vcl::TControl& control) {

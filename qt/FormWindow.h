@@ -48,6 +48,8 @@ class FormWindow : public QWidget {
   // The widget of a windowed control, made now if it has none yet; nullptr
   // for pictures and labels, which the window paints itself.
   QWidget* widgetOf(const vcl::TControl& control);
+  // The widget of a control if it has one already; makes none.
+  QWidget* existingWidgetOf(const vcl::TControl& control) const;
 
   // The form's timers tick from the start; tests stop them to tick by hand.
   void setTimersRunning(bool running);
@@ -87,6 +89,7 @@ class FormWindow : public QWidget {
   void buildTabChain();
   void chainTabStops(const vcl::TWinControl& parent);
   void focusFirst();
+  void giveRequestedFocus();
   void controlChanged(vcl::TControl& control);
   void syncGraphic(vcl::TControl& control);
   void restack();

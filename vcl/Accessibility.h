@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vcl {
 
@@ -17,7 +19,9 @@ enum class TAccessRole {
 };
 
 struct TAccessibleItem {
-  const TControl* Control;  // the control it stands for (the first of a row)
+  // The control it stands for (the first of a row); nullptr for what the
+  // form paints on its own canvas.
+  const TControl* Control;
   TAccessRole Role;
   std::string Name;
   int Left, Top, Width, Height;  // in the window's client area
@@ -25,6 +29,21 @@ struct TAccessibleItem {
   bool Enabled;  // false also while another picture covers it
   // What a press does (a button only): the clicks a pupil would make.
   std::function<void()> Press;
+};
+
+// Words for a screen reader to say aloud, beyond the names of the controls:
+// what an event did that a pupil who cannot see would otherwise miss. The
+// pieces one event says make one message, which the window takes after the
+// event. Nobody may be listening: only the last few pieces are kept.
+class TAnnouncer {
+ public:
+  void Say(std::string_view words);
+  // The message of the pieces said since the last call, in the order said;
+  // empty when nothing was.
+  std::string Take();
+
+ private:
+  std::vector<std::string> pieces_;
 };
 
 }  // namespace vcl

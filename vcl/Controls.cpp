@@ -25,6 +25,10 @@ void TComponent::ControlChanged(TControl& control) {
   if (owner_) owner_->ControlChanged(control);
 }
 
+void TComponent::FocusRequested(TWinControl& control) {
+  if (owner_) owner_->FocusRequested(control);
+}
+
 TControl::TControl(TComponent* owner, std::string name) : TComponent(owner, std::move(name)) {
   font_.OnChange = [this] { Changed(); };
 }
@@ -106,6 +110,10 @@ void TWinControl::SetTabOrder(int order) {
   Changed();
 }
 
+void TWinControl::SetFocus() {
+  if (Owner()) Owner()->FocusRequested(*this);
+}
+
 TControl* TWinControl::ControlAtClientPoint(int x, int y) {
   // Windowed children first, top to bottom, then graphic ones.
   for (bool windowed : {true, false}) {
@@ -161,6 +169,12 @@ void TButton::SetCaption(const std::string& caption) {
 
 void TButton::Click() {
   if (OnClick) OnClick(this);
+}
+
+void TEdit::SetReadOnly(bool readOnly) {
+  if (readOnly == readOnly_) return;
+  readOnly_ = readOnly;
+  Changed();
 }
 
 void TEdit::SetText(const std::string& text) {

@@ -27,6 +27,7 @@ using TMouseEvent =
 using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 
 class TControl;
+class TWinControl;
 
 // Something that owns components and hears when one of its controls changes.
 class TComponent : public TObject {
@@ -42,6 +43,8 @@ class TComponent : public TObject {
 
   // Called by an owned control after any property change.
   virtual void ControlChanged(TControl& control);
+  // Called by an owned control that asks for the keyboard focus.
+  virtual void FocusRequested(TWinControl& control);
 
  private:
   TComponent* owner_;
@@ -51,7 +54,6 @@ class TComponent : public TObject {
   mutable std::unordered_map<std::string_view, TComponent*> byName_;
 };
 
-class TWinControl;
 
 class TControl : public TComponent {
  public:
@@ -110,6 +112,8 @@ class TWinControl : public TControl {
 
   int TabOrder() const { return tabOrder_; }
   void SetTabOrder(int order);
+  // Asks for the keyboard focus; the window gives it once the event is over.
+  void SetFocus();
 
   // Children, bottom first.
   const std::vector<TControl*>& Controls() const { return controls_; }
@@ -185,9 +189,14 @@ class TEdit : public TWinControl {
 
   const std::string& Text() const { return text_; }
   void SetText(const std::string& text);
+  // A box that only shows what the program puts in it: nothing can be typed
+  // into it, and an input method never composes text there.
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly);
 
  private:
   std::string text_;
+  bool readOnly_ = false;
 };
 
 class TGroupBox : public TWinControl {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vcl/Accessibility.h"
@@ -64,10 +65,19 @@ class TForm : public TWinControl {
   std::function<void(TControl&)> OnControlChanged;
   void ControlChanged(TControl& control) override;
 
+  // The control that last asked for the keyboard focus, once: the window
+  // gives it the focus after the event that asked.
+  void FocusRequested(TWinControl& control) override { focusRequest_ = &control; }
+  TWinControl* TakeFocusRequest() { return std::exchange(focusRequest_, nullptr); }
+
+  // What the window says aloud to a screen reader.
+  TAnnouncer Announcer;
+
  private:
   std::string caption_;
   TCanvasRecorder recorder_;
   TImage* capture_ = nullptr;
+  TWinControl* focusRequest_ = nullptr;
   std::string lastError_;
 };
 

@@ -4,7 +4,8 @@
 //   x_drive find TITLE             prints the id of the mapped window whose
 //                                  title starts with TITLE (waits up to 20 s)
 //   x_drive click WINDOW X Y       left click at a point of the window
-//   x_drive keys WINDOW KEYSYM...  presses and releases each key in turn
+//   x_drive keys WINDOW KEYSYM...  gives the window the keyboard, then presses
+//                                  and releases each key in turn
 //   x_drive shows WINDOW X Y W H RRGGBB
 //                                  exit code 0 when a pixel of that colour lies
 //                                  in the rectangle, 1 when none does
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
       XTestFakeMotionEvent(display, -1, x + std::atoi(argv[3]), y + std::atoi(argv[4]), 0);
       XTestFakeButtonEvent(display, 1, True, 0);
       XTestFakeButtonEvent(display, 1, False, 30);
-    } else if (command == "keys" && argc >= 4) {
+    } else if (command == "keys" && argc >= 3) {
       XSetInputFocus(display, window, RevertToParent, CurrentTime);
       for (int i = 3; i < argc; ++i) {
         const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(argv[i]));
