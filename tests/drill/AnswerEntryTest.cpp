@@ -134,6 +134,18 @@ TEST_F(DrillTest, TheKeyGoesOnUnchangedToTheFocusedControl) {
   for (char k : std::string("0123456789cCx")) EXPECT_EQ(form.KeyPress(k), k);
 }
 
+// Space and Enter would press a focused start button and lose the drill.
+TEST_F(DrillTest, SpaceAndEnterPressNoButtonWhileADrillRuns) {
+  for (char k : std::string(" \r")) EXPECT_EQ(form.KeyPress(k), k) << "before any drill";
+  startRemainder(0);
+  for (int n = 1; n <= 10; ++n) {
+    for (char k : std::string(" \r\n")) EXPECT_EQ(form.KeyPress(k), '\0') << n;
+    solve();
+  }
+  ASSERT_TRUE(form.Edit2.Visible());
+  for (char k : std::string(" \r")) EXPECT_EQ(form.KeyPress(k), k) << "after the results";
+}
+
 TEST_F(DrillTest, RightAnswerWritesTheLogLineAndMarkAtItsSlot) {
   startRemainder(0);
   showAs(1, 17, 5, 3, 2);
