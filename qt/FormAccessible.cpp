@@ -225,6 +225,7 @@ void installFormAccessibility() {
 
 FormAccessibility::FormAccessibility(FormWindow& window) : window_(window) {
   installFormAccessibility();
+  nameWidgets();
 }
 
 FormAccessibility::~FormAccessibility() = default;
@@ -234,7 +235,6 @@ void FormAccessibility::update() {
   const std::string words = window_.form().Announcer.Take();
   if (!QAccessible::isActive()) return;
   std::vector<vcl::TAccessibleItem> now = itemsOf(&window_);
-  nameWidgets(now);
   auto* windowInterface =
       dynamic_cast<WindowInterface*>(QAccessible::queryAccessibleInterface(&window_));
   if (!windowInterface) return;
@@ -262,10 +262,8 @@ void FormAccessibility::update() {
   if (!words.empty()) windowInterface->announcement().say(QString::fromStdString(words));
 }
 
-// Windowed controls are named once they have a widget; the window makes
-// none for this.
-void FormAccessibility::nameWidgets(const std::vector<vcl::TAccessibleItem>& items) {
-  for (const vcl::TAccessibleItem& item : items) {
+void FormAccessibility::nameWidgets() {
+  for (const vcl::TAccessibleItem& item : itemsOf(&window_)) {
     QWidget* widget = item.Control ? window_.existingWidgetOf(*item.Control) : nullptr;
     const QString name = QString::fromStdString(item.Name);
     if (widget && widget->accessibleName() != name) widget->setAccessibleName(name);

@@ -30,9 +30,12 @@ class FormAccessibility {
   // After each round of changes to the controls: tells what changed, and
   // says the words the form announced.
   void update();
+  // Gives the windowed controls that have a widget the names the form gives
+  // them: at the start, and whenever the window makes a widget (it makes
+  // none for this).
+  void nameWidgets();
 
  private:
-  void nameWidgets(const std::vector<vcl::TAccessibleItem>& items);
 
   FormWindow& window_;
   std::vector<vcl::TAccessibleItem> last_;

@@ -168,6 +168,7 @@ ControlView* FormWindow::createView(vcl::TWinControl& control) {
       }
   }
   buildTabChain();
+  if (accessibility_) accessibility_->nameWidgets();
   return view;
 }
 

@@ -2,7 +2,10 @@
 // the key event, the answer check with its feedback and log line, and the
 // repaint of what changed. Runs offscreen through drills of 100 problems,
 // right answers and wrong digits with their C, and reports the times against
-// one frame at 60 Hz: drimo_bench_drill_key [keys]
+// one frame at 60 Hz: drimo_bench_drill_key [keys]. On a display with the
+// AT-SPI bus (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1) the times include telling a
+// screen reader what changed.
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -90,10 +93,11 @@ int main(int argc, char** argv) {
 
   const double windowArea = static_cast<double>(window.width()) * window.height();
   std::printf(
-      "key press to pixels over %zu keys: median %.3f ms, 95%% %.3f ms, max %.3f ms "
-      "(one frame: %.0f ms)\n",
-      times.size(), percentile(times, 0.5), percentile(times, 0.95),
-      *std::max_element(times.begin(), times.end()), FrameMs);
+      "key press to pixels over %zu keys: median %.3f ms, 95%% %.3f ms, 99%% %.3f ms, "
+      "max %.3f ms (one frame: %.0f ms; accessibility %s)\n",
+      times.size(), percentile(times, 0.5), percentile(times, 0.95), percentile(times, 0.99),
+      *std::max_element(times.begin(), times.end()), FrameMs,
+      QAccessible::isActive() ? "on" : "off");
   std::printf(
       "repainted per key: %.1f%% of the window on average\n",
       100.0 * static_cast<double>(paintedArea) / static_cast<double>(times.size()) / windowArea);

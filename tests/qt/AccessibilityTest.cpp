@@ -1,10 +1,12 @@
 // The window through Qt's accessibility interface, as a screen reader's
 // bridge reads it: names and roles of the controls a pupil uses, the problem
-// row as text, key pictures pressed as buttons, the feedback as it appears.
+// row as text, key pictures pressed as buttons, the feedback as it appears,
+// the log line by line; and the keyboard, which stays with a running drill.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <map>
 
@@ -77,8 +79,8 @@ TEST_F(AccessibilityTest, EveryControlAPupilUsesHasANameAndARole) {
       {"答え", QAccessible::StaticText},
       {"あまり", QAccessible::StaticText},
       {"問題の番号", QAccessible::EditableText},
-      {"１回で正解した数", QAccessible::EditableText},
-      {"かかった時間（秒）", QAccessible::EditableText},
+      {"キーボードの数字キーからも入力できます。消すときはＣのキーです。",
+       QAccessible::StaticText},
   };
   for (const auto& [name, role] : expected)
     EXPECT_NE(find(QString::fromUtf8(name), role, true), nullptr) << name;
@@ -104,6 +106,49 @@ TEST_F(AccessibilityTest, ADrillReadsAsTextAndTheKeysAnswerIt) {
   press(QString::number(problem.Quotient));
   EXPECT_TRUE(showing("ＯＫ!"));
   EXPECT_TRUE(showing(QString("答え %1").arg(problem.Quotient)));
+}
+
+TEST_F(AccessibilityTest, HiddenThingsAreNotThereAndTheLogIsRead) {
+  QTest::mouseClick(window.widgetOf(form.Button31), Qt::LeftButton);  // わりきれるわり算
+  QApplication::processEvents();
+  EXPECT_EQ(find("あまり", QAccessible::StaticText), nullptr) << "an even drill has no remainder";
+  const core::TProblem problem = current();
+  press(QString::number(problem.Quotient));
+  const QString line = QString("1回で正解 %1÷%2=%3").arg(problem.Dividend).arg(problem.Divisor).arg(problem.Quotient);
+  EXPECT_NE(find(line, QAccessible::StaticText), nullptr) << line.toStdString();
+  // The worksheet panel and the hidden step buttons have no widget to expose.
+  for (const vcl::TControl* hidden : {static_cast<vcl::TControl*>(&form.GroupBox1),
+                                      static_cast<vcl::TControl*>(&form.Button33),
+                                      static_cast<vcl::TControl*>(&form.Edit2)})
+    EXPECT_EQ(window.existingWidgetOf(*hidden), nullptr) << hidden->Name();
+}
+
+// Keys the focus sends on must neither write into a box nor press a start
+// button while the drill runs; a click still starts afresh.
+TEST_F(AccessibilityTest, TheKeyboardStaysWithTheDrill) {
+  QApplication::setActiveWindow(&window);
+  QTest::mouseClick(window.widgetOf(form.Button29), Qt::LeftButton);
+  QApplication::processEvents();
+  auto* box = qobject_cast<QLineEdit*>(window.widgetOf(form.Edit1));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), box) << "the problem has the keyboard";
+  EXPECT_TRUE(box->isReadOnly());
+  EXPECT_FALSE(box->inputMethodQuery(Qt::ImEnabled).toBool()) << "no place for an input method";
+
+  const core::TProblem problem = current();
+  QTest::keyClick(box, static_cast<char>('0' + problem.Quotient));
+  QTest::keyClick(box, Qt::Key_Return);
+  QTest::keyClick(box, Qt::Key_Space);
+  EXPECT_EQ(box->text(), "1");
+  EXPECT_EQ(form.Drill.EntryStage, 2) << "the digit was judged";
+
+  QWidget* start = window.widgetOf(form.Button31);
+  start->setFocus();
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(start, key);
+  QApplication::processEvents();
+  EXPECT_EQ(form.Drill.EntryStage, 2) << "no key started the drill afresh";
+  QTest::mouseClick(start, Qt::LeftButton);
+  EXPECT_EQ(form.Drill.EntryStage, 1) << "a click does";
 }
 
 }  // namespace

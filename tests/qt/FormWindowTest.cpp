@@ -125,6 +125,9 @@ TEST_F(FormWindowTest, EditBoxesFitTheirHeightToTheirFontAndShowTextFromItsStart
 
 TEST_F(FormWindowTest, KeyReachesTheFormBeforeTheFocusedEditAndThenTheEdit) {
   showAndActivate();
+  // A box one can type into: the window's own only show figures.
+  form.Edit1.SetReadOnly(false);
+  window.sync();
   auto* edit = widget<QLineEdit>(form.Edit1);
   ASSERT_NE(edit, nullptr);
   edit->setFocus();
