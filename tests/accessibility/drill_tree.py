@@ -87,10 +87,12 @@ window = app[0]
 check("ドリモ" in window.name, f"window named ドリモ ({window.name!r}, {window.getRoleName()})")
 
 start = shown(app)
+hint = "キーボードの数字キーからも入力できます。消すときはＣのキーです。"
 for name, role in [("わりきれるわり算", "push button"), ("あまりのあるわり算", "push button"),
                    ("むずかしい問題だけ", "push button"), ("問題数", "panel"),
                    ("１０題", "radio button"), ("１００題", "radio button"),
-                   ("消す", "push button")] + [(str(d), "push button") for d in range(10)]:
+                   ("消す", "push button"), (hint, "label")] + \
+                  [(str(d), "push button") for d in range(10)]:
     check((name, role) in start, f"{role} {name!r}")
 
 ten = find(app, "１０題", "radio button")
@@ -115,8 +117,12 @@ if problem:
     check(wait_for(lambda: ("ちがうよ", "label") in shown(app)), "feedback 'ちがうよ' on show")
     check(("答え " + str(wrong), "label") in shown(app), f"answer cell reads '答え {wrong}'")
     press(app, "消す")
+    check(not any(name.split(" ")[0] == "あまり" for name, _ in shown(app)),
+          "no remainder cell in an even drill")
     press(app, str(quotient))
     check(wait_for(lambda: ("ＯＫ!", "label") in shown(app)), "feedback 'ＯＫ!' on show")
+    line = f"まちがえた {dividend}÷{divisor}={quotient}"
+    check(wait_for(lambda: (line, "label") in shown(app)), f"log line {line!r}")
     check(wait_for(lambda: any(name == "ちがうよ" for _, name in heard)
                    and any(name == "ＯＫ!" for _, name in heard)),
           "both feedback texts announced by events")
