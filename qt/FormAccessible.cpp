@@ -23,12 +23,11 @@ bool painted(const vcl::TAccessibleItem& item) {
   return !item.Control || !item.Control->IsWindowed();
 }
 
-// One picture or label the window paints, by its place in the form's list.
-class PaintedItem : public QAccessibleInterface, public QAccessibleActionInterface {
+// A child of the window without a widget or children of its own.
+class WindowChild : public QAccessibleInterface {
  public:
-  PaintedItem(FormWindow* window, int index) : window_(window), index_(index) {}
+  explicit WindowChild(FormWindow* window) : window_(window) {}
 
-  bool isValid() const override { return window_ && index_ < static_cast<int>(items().size()); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override {
@@ -38,12 +37,23 @@ class PaintedItem : public QAccessibleInterface, public QAccessibleActionInterfa
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+
+ protected:
+  QPointer<FormWindow> window_;
+};
+
+// One picture or label the window paints, by its place in the form's list.
+class PaintedItem : public WindowChild, public QAccessibleActionInterface {
+ public:
+  PaintedItem(FormWindow* window, int index) : WindowChild(window), index_(index) {}
+
+  bool isValid() const override { return window_ && index_ < static_cast<int>(items().size()); }
 
   QString text(QAccessible::Text t) const override {
     const auto item = this->item();
     return item && t == QAccessible::Name ? QString::fromStdString(item->Name) : QString();
   }
-  void setText(QAccessible::Text, const QString&) override {}
 
   QRect rect() const override {
     const auto item = this->item();
@@ -95,7 +105,6 @@ class PaintedItem : public QAccessibleInterface, public QAccessibleActionInterfa
     return std::move(all[index_]);
   }
 
-  QPointer<FormWindow> window_;
   int index_;
 };
 
@@ -103,24 +112,14 @@ class PaintedItem : public QAccessibleInterface, public QAccessibleActionInterfa
 // reader says a notification that appears, wherever the focus is: Orca 43
 // says nothing else a Qt 6.4 window can send (a changed name or description
 // reaches it without its text). It takes no room in the window.
-class Announcement : public QAccessibleInterface {
+class Announcement : public WindowChild {
  public:
-  explicit Announcement(FormWindow* window) : window_(window) {}
+  using WindowChild::WindowChild;
 
   bool isValid() const override { return window_; }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
-  QAccessibleInterface* parent() const override {
-    return window_ ? QAccessible::queryAccessibleInterface(window_.data()) : nullptr;
-  }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override {
     return t == QAccessible::Name ? words_ : QString();
   }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override { return {}; }
   QAccessible::Role role() const override { return QAccessible::Notification; }
   QAccessible::State state() const override {
@@ -141,7 +140,6 @@ class Announcement : public QAccessibleInterface {
   }
 
  private:
-  QPointer<FormWindow> window_;
   QString words_;
 };
 
