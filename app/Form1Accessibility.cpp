@@ -15,12 +15,12 @@ namespace {
 using vcl::TAccessRole;
 
 enum class Says {
-  Name,      // the name in the table
-  Caption,   // the label's caption
-  Digit,     // the name, then the digit the picture shows
-  Remainder, // as Digit, and there only for a problem with a remainder
-  Problem,   // the problem row: dividend, ÷, divisor, ＝
-  Windowed,  // the name, given to a windowed control's widget
+  Name,       // the name in the table
+  Caption,    // the label's caption
+  Digit,      // the name, then the digit the picture shows
+  Remainder,  // as Digit, and there only for a problem with a remainder
+  Problem,    // the problem row: dividend, ÷, divisor, ＝
+  Windowed,   // the name, given to a windowed control's widget
 };
 
 struct AccessRow {
@@ -195,8 +195,16 @@ void TForm1::appendLogLines(std::vector<vcl::TAccessibleItem>& items) const {
   for (int n = 1; n <= drill::LogSlots; ++n) {
     const drill::LogSlot slot = drill::logSlot(n);
     const std::string& words = LogText[static_cast<std::size_t>(n - 1)];
-    items.push_back({nullptr, TAccessRole::StaticText, words, slot.markX, slot.textY, LineWidth,
-                     LineHeight, !words.empty(), true, {}});
+    items.push_back({nullptr,
+                     TAccessRole::StaticText,
+                     words,
+                     slot.markX,
+                     slot.textY,
+                     LineWidth,
+                     LineHeight,
+                     !words.empty(),
+                     true,
+                     {}});
   }
 }
 

@@ -56,8 +56,8 @@ void giveRightFeedback(DrillView& view, const core::TProblem& problem) {
   // last one is said with the results, once the time is known.
   const std::int32_t next = drill.CurrentNo + 1;
   if (next <= drill.DrillSize && next <= core::ProblemsSize)
-    view.Announcer.Say("ＯＫ! " +
-                       problemWords(next, view.Tables.Problems[static_cast<std::size_t>(next - 1)]));
+    view.Announcer.Say(
+        "ＯＫ! " + problemWords(next, view.Tables.Problems[static_cast<std::size_t>(next - 1)]));
 }
 
 }  // namespace

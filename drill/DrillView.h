@@ -10,8 +10,8 @@
 #include "core/DrillState.h"
 #include "core/Problem.h"
 #include "core/Random.h"
-#include "vcl/Canvas.h"
 #include "vcl/Accessibility.h"
+#include "vcl/Canvas.h"
 #include "vcl/Controls.h"
 
 namespace drill {
@@ -28,8 +28,8 @@ struct DrillView {
   core::ProblemTables& Tables;
   core::DrillState& Drill;
   core::Random& Rng;
-  vcl::TCanvas& Canvas;  // the window's own drawing surface: the progress log
-  LogWords& Log;         // the same log in words
+  vcl::TCanvas& Canvas;        // the window's own drawing surface: the progress log
+  LogWords& Log;               // the same log in words
   vcl::TAnnouncer& Announcer;  // what a screen reader says beyond the controls
 
   // --- Drill choice --------------------------------------------------------

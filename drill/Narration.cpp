@@ -33,9 +33,9 @@ std::string answerWords(const DrillView& view, const core::TProblem& problem) {
 
 std::string resultWords(const DrillView& view) {
   return "おわり。" + captionWords(view.Label15) + " " + view.Edit2.Text() + "、" +
-         captionWords(view.Label16) + " " + view.Edit3.Text() + "、" +
-         captionWords(view.Label17) + " " + view.Edit4.Text() + "、かかった時間 " +
-         view.Edit5.Text() + "分 " + view.Edit6.Text() + "秒";
+         captionWords(view.Label16) + " " + view.Edit3.Text() + "、" + captionWords(view.Label17) +
+         " " + view.Edit4.Text() + "、かかった時間 " + view.Edit5.Text() + "分 " +
+         view.Edit6.Text() + "秒";
 }
 
 std::string logWords(const core::TProblem& problem) {

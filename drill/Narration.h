@@ -3,7 +3,6 @@
 // progress log line by line with its mark said as words.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 

@@ -36,7 +36,6 @@ class FormAccessibility {
   void nameWidgets();
 
  private:
-
   FormWindow& window_;
   std::vector<vcl::TAccessibleItem> last_;
 };

@@ -54,7 +54,6 @@ class TComponent : public TObject {
   mutable std::unordered_map<std::string_view, TComponent*> byName_;
 };
 
-
 class TControl : public TComponent {
  public:
   TControl(TComponent* owner, std::string name);

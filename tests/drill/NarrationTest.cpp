@@ -33,12 +33,12 @@ TEST_F(NarrationTest, EachKeySaysWhatItDid) {
     char key;
     std::string words;
   } steps[] = {
-      {'4', "ちがうよ"},                       // wrong quotient, judged at once
-      {'c', "消したよ。答え なし"},            // back to an empty row
-      {'3', "つぎは あまり"},                  // the "…" that appears
-      {'1', "ちがうよ"},                       // wrong remainder
+      {'4', "ちがうよ"},                         // wrong quotient, judged at once
+      {'c', "消したよ。答え なし"},              // back to an empty row
+      {'3', "つぎは あまり"},                    // the "…" that appears
+      {'1', "ちがうよ"},                         // wrong remainder
       {'c', "消したよ。答え 3、つぎは あまり"},  // the quotient stays
-      {'2', "ＯＫ! " + problemWords(2)},       // right: ＯＫ! and the next problem, as one
+      {'2', "ＯＫ! " + problemWords(2)},         // right: ＯＫ! and the next problem, as one
   };
   for (const auto& step : steps) {
     type({step.key});

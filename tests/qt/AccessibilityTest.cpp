@@ -79,8 +79,7 @@ TEST_F(AccessibilityTest, EveryControlAPupilUsesHasANameAndARole) {
       {"答え", QAccessible::StaticText},
       {"あまり", QAccessible::StaticText},
       {"問題の番号", QAccessible::EditableText},
-      {"キーボードの数字キーからも入力できます。消すときはＣのキーです。",
-       QAccessible::StaticText},
+      {"キーボードの数字キーからも入力できます。消すときはＣのキーです。", QAccessible::StaticText},
   };
   for (const auto& [name, role] : expected)
     EXPECT_NE(find(QString::fromUtf8(name), role, true), nullptr) << name;
@@ -114,12 +113,15 @@ TEST_F(AccessibilityTest, HiddenThingsAreNotThereAndTheLogIsRead) {
   EXPECT_EQ(find("あまり", QAccessible::StaticText), nullptr) << "an even drill has no remainder";
   const core::TProblem problem = current();
   press(QString::number(problem.Quotient));
-  const QString line = QString("1回で正解 %1÷%2=%3").arg(problem.Dividend).arg(problem.Divisor).arg(problem.Quotient);
+  const QString line = QString("1回で正解 %1÷%2=%3")
+                           .arg(problem.Dividend)
+                           .arg(problem.Divisor)
+                           .arg(problem.Quotient);
   EXPECT_NE(find(line, QAccessible::StaticText), nullptr) << line.toStdString();
   // The worksheet panel and the hidden step buttons have no widget to expose.
-  for (const vcl::TControl* hidden : {static_cast<vcl::TControl*>(&form.GroupBox1),
-                                      static_cast<vcl::TControl*>(&form.Button33),
-                                      static_cast<vcl::TControl*>(&form.Edit2)})
+  for (const vcl::TControl* hidden :
+       {static_cast<vcl::TControl*>(&form.GroupBox1), static_cast<vcl::TControl*>(&form.Button33),
+        static_cast<vcl::TControl*>(&form.Edit2)})
     EXPECT_EQ(window.existingWidgetOf(*hidden), nullptr) << hidden->Name();
 }
 
