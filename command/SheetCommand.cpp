@@ -2,9 +2,11 @@
 
 #include <ostream>
 
+#include "app/SheetFit.h"
 #include "files/WholeFile.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterSystem.h"
+#include "vcl/Exceptions.h"
 
 namespace command {
 namespace {
@@ -15,9 +17,25 @@ qtui::Paper paperOf(const app::SheetOrder& order) {
   return order.paper == app::Paper::Letter ? qtui::Paper::Letter : qtui::Paper::A4;
 }
 
+// Asked of the printer's own page before anything is printed: the exit code
+// when the order cannot be printed there, nothing when it can.
+std::optional<int> refused(const app::SheetOrder& order, vcl::TPrinterBackend& printer,
+                           std::ostream& err) {
+  try {
+    const std::optional<std::string> why = app::sheetRefusal(order, printer);
+    if (!why) return std::nullopt;
+    err << Program << ": " << *why << "\n";
+    return BadCommandLine;
+  } catch (const vcl::Exception& e) {
+    err << Program << ": " << e.what() << "\n";
+    return NotPrinted;
+  }
+}
+
 int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, std::ostream& err) {
   const std::string target = pdf.path.empty() ? defaultPdfName(request.order) : pdf.path;
   qtui::PdfBook book(paperOf(request.order));
+  if (const auto code = refused(request.order, book, err)) return *code;
   const std::string failure = app::printOrder(request.order, book, [&] { book.finish(); });
   if (!failure.empty()) {
     book.drop();
@@ -37,6 +55,7 @@ int toPrinter(const PrintRequest& request, const PrinterQueue& queue, std::ostre
   qtui::SystemPrinter printer;
   if (!queue.name.empty()) printer.useQueue(queue.name);
   printer.setPaper(paperOf(request.order));
+  if (const auto code = refused(request.order, printer, err)) return *code;
   const std::string failure = app::printOrder(request.order, printer);
   if (!failure.empty()) {
     err << Program << ": " << failure << "\n";

@@ -26,12 +26,14 @@
 #include <optional>
 
 #include "app/Form1.h"
+#include "app/SheetFit.h"
 #include "files/WholeFile.h"
 #include "qt/FontSubstitutes.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
 #include "qt/sheetwindow/RunSheetWindow.h"
+#include "vcl/Exceptions.h"
 #include "vcl/FontNames.h"
 
 namespace qtui {
@@ -338,12 +340,18 @@ app::SheetOrder SheetWindow::readOrder() const {
 void SheetWindow::optionsChanged() {
   if (!c_->note) return;  // still building
   order_ = readOrder();
-  const bool printable = order_.kind != SheetKind::Times || rowsLeaveSomething();
-  c_->note->setText(printable ? QString() : QString::fromUtf8("段を１つ以上えらんでください。"));
-  c_->print->setEnabled(printable);
-  c_->savePdf->setEnabled(printable);
-
   setPdfPage(*previewPrinter_, paperOf(order_));
+  QString refusal;
+  if (order_.kind == SheetKind::Times && !rowsLeaveSomething()) {
+    refusal = QString::fromUtf8("段を１つ以上えらんでください。");
+  } else {
+    PreviewPrinter page(*previewPrinter_);
+    if (const auto why = app::sheetRefusal(order_, page)) refusal = text(*why);
+  }
+  c_->note->setText(refusal);
+  c_->print->setEnabled(refusal.isEmpty());
+  c_->savePdf->setEnabled(refusal.isEmpty());
+
   previewFailure_.clear();
   preview_->updatePreview();
   if (!previewFailure_.empty()) showError(text(previewFailure_));
@@ -373,7 +381,14 @@ void SheetWindow::print() {
   // The window's paper, whatever the dialog offered: the sheets are laid out
   // on the page they were previewed on.
   printer.setPaper(paperOf(order_));
-  const std::string failure = printSheets(printer);
+  // The chosen printer's page may hold less than the preview's.
+  std::string failure;
+  try {
+    failure = app::sheetRefusal(order_, printer).value_or("");
+  } catch (const vcl::Exception& e) {
+    failure = e.what();
+  }
+  if (failure.empty()) failure = printSheets(printer);
   if (!failure.empty()) showError(text(failure));
 }
 
