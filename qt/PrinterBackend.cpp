@@ -5,10 +5,12 @@
 #include <QPrinter>
 
 #include "files/MemoryFile.h"
+#include "files/Printable.h"
 #include "files/WholeFile.h"
 #include "qt/CanvasPainting.h"
 #include "qt/FontSubstitutes.h"
 #include "qt/PictureCache.h"
+#include "qt/WriteFailure.h"
 
 namespace qtui {
 
@@ -168,19 +170,19 @@ void PrinterBackend::endCapture(bool delivered) {
   printer().setOutputFileName(pdf->file);
   if (!delivered) return;
   const std::string file = pdf->file.toStdString();
+  const std::string shown = files::printable(file);
   std::optional<std::string> bytes = pdf->memory.contents();
   // A complete PDF ends with its end-of-file mark.
   if (!bytes || bytes->rfind("%%EOF") == std::string::npos)
-    throw vcl::EPrinter("PDF ファイル「" + file + "」を作れませんでした。");
+    throw vcl::EPrinter("PDF ファイル「" + shown + "」を作れませんでした。");
   deliverPdf(file, std::move(*bytes));
 }
 
 void PrinterBackend::deliverPdf(const std::string& file, std::string pdf) {
   const files::WriteResult written = files::writeWhole(file, pdf);
   if (written) return;
-  if (written.readOnly)
-    throw vcl::EPrinter("PDF ファイル「" + file + "」は読み取り専用なので、書きかえませんでした。");
-  throw vcl::EPrinter("PDF ファイル「" + file + "」に書き込めませんでした（" + written.cause + "）。");
+  throw vcl::EPrinter("PDF ファイル「" + files::printable(file) + "」に書き込めませんでした。" +
+                      writeFailureText(written));
 }
 
 }  // namespace qtui

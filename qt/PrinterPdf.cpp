@@ -5,6 +5,8 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include "files/Printable.h"
+
 namespace qtui {
 namespace {
 
@@ -44,7 +46,7 @@ void PdfPrinter::prepareJob() {
 }
 
 std::string PdfPrinter::cannotStartMessage() const {
-  return "PDF ファイル「" + current_ + "」に書き込めませんでした。";
+  return "PDF ファイル「" + files::printable(current_) + "」に書き込めませんでした。";
 }
 
 void PdfPrinter::jobEnded() { written_.push_back(current_); }

@@ -32,6 +32,7 @@
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
+#include "qt/WriteFailure.h"
 #include "qt/sheetwindow/RunSheetWindow.h"
 #include "vcl/Exceptions.h"
 #include "vcl/FontNames.h"
@@ -397,10 +398,6 @@ void SheetWindow::saveAsPdf() {
   const QString name = text(std::string(app::sheetName(order_.kind))) + ".pdf";
   const QString path = choosePdfFile(folder.isEmpty() ? name : folder + "/" + name);
   if (path.isEmpty()) return;
-  const QString cannotSave = QString::fromUtf8(
-                                 "「%1」に保存できませんでした。フォルダがあるか、"
-                                 "そこに書き込めるかを確かめてください。")
-                                 .arg(QFileInfo(path).fileName());
   PdfBook book(paperOf(order_));
   const std::string failure = printSheets(book, [&book] { book.finish(); });
   if (!failure.empty()) {
@@ -410,7 +407,10 @@ void SheetWindow::saveAsPdf() {
   // The file dialog has asked before a file is replaced, read-only or not.
   const files::WriteResult written =
       files::writeWhole(path.toStdString(), book.document(), {.replaceReadOnly = true});
-  if (!written) showError(cannotSave, text(written.cause));
+  if (!written)
+    showError(QString::fromUtf8("「%1」に保存できませんでした。%2")
+                  .arg(QFileInfo(path).fileName(), text(writeFailureText(written))),
+              text(written.cause));
 }
 
 // One message at a time, over the window; the options stay as they are.
