@@ -3,6 +3,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <cerrno>
+#include <cstring>
 
 #include "files/MemoryFile.h"
 #include "files/Printable.h"
@@ -170,11 +172,15 @@ void PrinterBackend::endCapture(bool delivered) {
   printer().setOutputFileName(pdf->file);
   if (!delivered) return;
   const std::string file = pdf->file.toStdString();
-  const std::string shown = files::printable(file);
   std::optional<std::string> bytes = pdf->memory.contents();
   // A complete PDF ends with its end-of-file mark.
-  if (!bytes || bytes->rfind("%%EOF") == std::string::npos)
-    throw vcl::EPrinter("PDF ファイル「" + shown + "」を作れませんでした。");
+  if (!bytes || bytes->rfind("%%EOF") == std::string::npos) {
+    files::WriteResult failure;
+    failure.error = pdf->memory.atSizeLimit() ? EFBIG : ENOMEM;
+    failure.cause = std::strerror(failure.error);
+    throw vcl::EPrinter("PDF を作れませんでした。" + writeFailureText(failure) + "（" +
+                        failure.cause + "）");
+  }
   deliverPdf(file, std::move(*bytes));
 }
 

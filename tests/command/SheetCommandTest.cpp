@@ -7,53 +7,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
+#include "command/CommandFixture.h"
+
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-class SheetCommandTest : public ::testing::Test {
- protected:
-  // Runs the program in the temporary folder, without a display and without
-  // a platform chosen, as over SSH.
-  Outcome run(const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(dir.path());
-    process.start(DRIMO_WORKSHEET_EXE, args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    Outcome r;
-    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = process.readAllStandardOutput().toStdString();
-    r.err = process.readAllStandardError().toStdString();
-    return r;
-  }
-
-  QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
-
-  QByteArray read(const QString& name) const {
-    QFile file(dir.filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
-  // Pages of a PDF as Qt writes it: one page object each.
-  int pagesOf(const QString& name) const {
-    return static_cast<int>(
-        QString::fromLatin1(read(name)).count(QRegularExpression("/Type /Page\\b")));
-  }
-
-  QTemporaryDir dir;
-};
+using SheetCommandTest = CommandTest;
 
 TEST_F(SheetCommandTest, EachPresetIsOnePageAndTwoWithItsAnswers) {
   for (const char* preset : {"even90", "remainder100", "hard100", "times81"}) {

@@ -6,7 +6,6 @@
 // earlier file or the whole new one, and no hidden file.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -18,12 +17,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "SmallDisk.h"
 #include "files/WholeFile.h"
 
 namespace {
@@ -62,34 +63,18 @@ class WholeFileTest : public ::testing::Test {
     dir = mkdtemp(pattern);
   }
   ~WholeFileTest() override {
-    if (mounted) umount2(dir.c_str(), MNT_DETACH);
+    disk.reset();
     fs::remove_all(dir);
   }
 
-  // A tmpfs of the size given over the test's folder; false, with the
-  // reason given to the skip, where it cannot be mounted.
+  // A small tmpfs over the test's folder; false where it cannot be mounted.
   bool mountSmallDisk(const std::string& size) {
-    if (geteuid() != 0) {
-      skipReason = "mounting a small tmpfs needs root";
-      return false;
-    }
-    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) {
-      skipReason = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-      return false;
-    }
-    mounted = true;
-    return true;
-  }
-
-  // Fills the disk until about `left` bytes are free.
-  void fillLeaving(std::size_t left) {
-    const std::uintmax_t space = fs::space(dir).available;
-    put(dir / "filler", std::string(space > left ? space - left : 0, 'f'));
+    disk = std::make_unique<SmallDisk>(dir, size);
+    return disk->ok();
   }
 
   fs::path dir;
-  bool mounted = false;
-  std::string skipReason;
+  std::unique_ptr<SmallDisk> disk;
 };
 
 // The result of a write run in a child process, under limits of its own.
@@ -133,17 +118,17 @@ TEST_F(WholeFileTest, FullDiskAndSizeLimitKeepTheEarlierFile) {
              [&] { return files::writeWhole(target, larger); });
        }},
   };
-  if (!mountSmallDisk("128k")) GTEST_SKIP() << skipReason;
+  if (!mountSmallDisk("128k")) GTEST_SKIP() << disk->reason();
   for (const Case& c : cases) {
     const fs::path target = dir / "sheet.pdf";
     put(target, earlier);
-    fillLeaving(c.error == ENOSPC ? 8 * 1024 : 96 * 1024);
+    disk->fillLeaving(c.error == ENOSPC ? 8 * 1024 : 96 * 1024);
     const files::WriteResult r = c.attempt(target);
     EXPECT_FALSE(r.written) << c.fault;
     EXPECT_EQ(r.error, c.error) << c.fault;
     EXPECT_EQ(contentOf(target), earlier) << c.fault;
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"filler", "sheet.pdf"})) << c.fault;
-    fs::remove(dir / "filler");
+    disk->empty();
   }
   EXPECT_EQ(files::writeWhole(dir / "sheet.pdf", larger).error, 0);
   EXPECT_EQ(contentOf(dir / "sheet.pdf"), larger);
@@ -152,7 +137,7 @@ TEST_F(WholeFileTest, FullDiskAndSizeLimitKeepTheEarlierFile) {
 // Sixteen files replaced in turn on a disk that fills up: each is its old
 // self or its whole new self, never cut off.
 TEST_F(WholeFileTest, FillingDiskNeverLeavesACutOffFile) {
-  if (!mountSmallDisk("160k")) GTEST_SKIP() << skipReason;
+  if (!mountSmallDisk("160k")) GTEST_SKIP() << disk->reason();
   for (int i = 0; i < 16; ++i) put(dir / std::to_string(i), std::string(4096, 'a' + i));
   int failed = 0;
   for (int i = 0; i < 16; ++i) {
