@@ -319,7 +319,7 @@ std::string helpText() {
       "  --layout R,C,L,W     rows, columns, character lines and cells per problem\n"
       "  --help, --version\n"
       "\nExit status: 0 printed, 1 the sheet could not be printed or written,\n"
-      "2 a wrong command line.\n";
+      "2 a wrong command line, or a layout or count that does not fit the page.\n";
   return text;
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "SmallDisk.h"
 #include "app/SheetOrder.h"
 #include "command/SheetArguments.h"
 #include "qt/PrinterSystem.h"
@@ -245,6 +246,28 @@ TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
   EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
+
+  // A full disk: said so, and the earlier file is kept as it was.
+  const SmallDisk disk(dir.filePath("disk").toStdString(), "128k");
+  if (disk.ok()) {
+    const QString earlier = dir.filePath("disk/sheet.pdf");
+    window.choosePdfFile = [&](const QString&) { return earlier; };
+    click("savePdf");
+    auto contents = [&] {
+      QFile file(earlier);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray saved = contents();
+    ASSERT_TRUE(saved.startsWith("%PDF-"));
+    disk.fillLeaving(4096);
+    click("answers");
+    click("savePdf");
+    EXPECT_TRUE(errorShown().contains("ディスクがいっぱいです")) << errorShown().toStdString();
+    EXPECT_EQ(contents(), saved);
+    EXPECT_EQ(QDir(dir.filePath("disk")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"filler", "sheet.pdf"}));
+    click("answers");
+  }
 
   // A printer that is not there, and no other to fall back on.
   if (QPrinterInfo::defaultPrinter().isNull()) {
