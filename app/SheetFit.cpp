@@ -36,13 +36,15 @@ std::int32_t problemsLayoutHolds(const worksheet::LayoutInputs& in, const PageSi
   const std::int64_t room = static_cast<std::int64_t>(page.height) - grid.TopMargin - digit;
   if (room < 0) return 0;
   const std::int64_t rows = room / grid.RowPitch + 1;
-  return static_cast<std::int32_t>(std::min<std::int64_t>(rows * in.ColumnsPerPage, std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(rows * in.ColumnsPerPage, std::numeric_limits<std::int32_t>::max()));
 }
 
 std::optional<std::string> sheetRefusal(const SheetOrder& order, const PageSize& page) {
   // The presets are laid out to fit their own page.
   if (order.isPreset()) return std::nullopt;
-  const std::int32_t holds = problemsLayoutHolds(order.layout.value_or(defaultLayout(order.kind)), page);
+  const std::int32_t holds =
+      problemsLayoutHolds(order.layout.value_or(defaultLayout(order.kind)), page);
   if (holds == 0)
     return "このレイアウトでは問題が１つも入りません。行数・列数・縦文字数・横文字数は１以上で、"
            "数字が読める大きさになるようにしてください。";

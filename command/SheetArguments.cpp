@@ -40,7 +40,7 @@ std::string quoted(std::string_view text) { return "'" + files::printable(text) 
 
 // The options that take the next argument as their value: a value such as
 // "-h" is the option's, not a request for help.
-constexpr std::string_view OptionsWithValue[] = {"--seed",   "--paper", "--rows", "--count",
+constexpr std::string_view OptionsWithValue[] = {"--seed",   "--paper", "--rows",  "--count",
                                                  "--layout", "-o",      "--output"};
 
 bool takesValue(std::string_view arg) {

@@ -106,8 +106,9 @@ TEST(ArgumentsTest, HelpAndVersionWinOverAnythingElse) {
       std::holds_alternative<command::VersionRequest>(parseArguments({"even90", "--version"})));
   // A value that looks like the help option is the option's value.
   EXPECT_EQ(std::get<command::PdfFile>(request({"even90", "-o", "-h"}).destination).path, "-h");
-  EXPECT_EQ(std::get<command::PdfFile>(request({"even90", "--output", "--version"}).destination).path,
-            "--version");
+  EXPECT_EQ(
+      std::get<command::PdfFile>(request({"even90", "--output", "--version"}).destination).path,
+      "--version");
   const command::ParsedArguments seed = parseArguments({"even90", "--seed", "-h"});
   ASSERT_TRUE(std::holds_alternative<command::UsageError>(seed));
   EXPECT_NE(std::get<command::UsageError>(seed).message.find("'-h'"), std::string::npos);
