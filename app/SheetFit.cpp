@@ -46,12 +46,12 @@ std::optional<std::string> sheetRefusal(const SheetOrder& order, const PageSize&
   const std::int32_t holds =
       problemsLayoutHolds(order.layout.value_or(defaultLayout(order.kind)), page);
   if (holds == 0)
-    return "このレイアウトでは問題が１つも入りません。行数・列数・縦文字数・横文字数は１以上で、"
-           "数字が読める大きさになるようにしてください。";
+    return "このレイアウトでは問題が１つも入りません。数を１以上にして、数字が読める大きさにしてく"
+           "ださい。";
   const std::int32_t count = problemsOnSheet(order);
   if (count > holds)
     return "このレイアウトに入るのは " + std::to_string(holds) + " 題までです（問題数 " +
-           std::to_string(count) + "）。問題数を減らすか、行数・列数を増やしてください。";
+           std::to_string(count) + "）。";
   return std::nullopt;
 }
 
