@@ -40,6 +40,7 @@ bool removeBrokenCopies(const Location& location, std::string& cause) {
 bool emptyRecordFile(const std::string& path, std::string& cause) {
   auto db = Database::open(path, Database::Access::ReadWrite, cause);
   if (!db) return false;
+  db->waitForLocks(5000);
   const SchemaState state = prepareSchema(*db, cause);
   if (state == SchemaState::Newer) return false;
   if (state == SchemaState::NotARecord) {
@@ -49,7 +50,8 @@ bool emptyRecordFile(const std::string& path, std::string& cause) {
     return true;
   }
   if (state != SchemaState::Current) return false;
-  return db->configure(5000, cause) &&
+  db->waitForLocks(5000);
+  return db->configure(cause) &&
          db->exec("PRAGMA secure_delete = ON;"
                   "BEGIN IMMEDIATE;"
                   "DELETE FROM wrong_digits; DELETE FROM problems; DELETE FROM drills;"

@@ -91,7 +91,11 @@ int tableCount(Database& db, std::string& cause, bool& ok) {
 SchemaState classify(Database& db, int& version, std::string& cause) {
   bool ok = false;
   version = readInteger(db, "PRAGMA user_version", cause, ok);
-  if (!ok) return db.lastErrorCode() == SQLITE_NOTADB ? SchemaState::NotARecord : SchemaState::Failed;
+  if (!ok) {
+    const int primary = db.lastErrorCode() & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? SchemaState::NotARecord
+                                                                 : SchemaState::Failed;
+  }
   const int application = readInteger(db, "PRAGMA application_id", cause, ok);
   if (!ok) return SchemaState::Failed;
   const int tables = tableCount(db, cause, ok);
@@ -114,12 +118,7 @@ int currentSchemaVersion() { return std::prev(std::end(Migrations))->version; }
 
 SchemaState inspectSchema(Database& db, std::string& cause) {
   int version = 0;
-  const SchemaState state = classify(db, version, cause);
-  if (state == SchemaState::Current && version < currentSchemaVersion()) {
-    cause = "the record is of an older version; open it with the program once";
-    return SchemaState::Failed;
-  }
-  return state;
+  return classify(db, version, cause);
 }
 
 SchemaState prepareSchema(Database& db, std::string& cause) {

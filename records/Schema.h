@@ -17,7 +17,7 @@ inline constexpr int ApplicationId = 0x4472696d;  // "Drim"
 int currentSchemaVersion();
 
 enum class SchemaState {
-  Current,     // ready to read and write
+  Current,     // ready to read and write (an older file once migrated)
   Newer,       // written by a newer program: read what can be read, write nothing
   NotARecord,  // another program's database, or not a database at all
   Failed,      // could not be read or brought up to date; cause says why
