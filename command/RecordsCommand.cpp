@@ -94,18 +94,23 @@ int list(const Call& call) {
   std::string cause;
   const auto rows = records::listDrills(*db, cause);
   if (!rows) return call.fail(cause);
+  // Ten years of drills are some 60 000 lines: printed with snprintf.
   std::string text;
+  char line[160];
   for (const records::DrillRow& d : *rows) {
-    std::ostringstream line;
-    line << records::idText(d.id) << "  " << shortTime(d.started) << "  " << std::left
-         << std::setw(9) << d.kind << std::right << std::setw(6) << d.size << "  " << std::left
-         << std::setw(8) << (d.finished ? "yes" : "no") << std::right;
-    if (d.finished) {
-      line << std::setw(11) << d.firstTry.value_or(0) << std::setw(10) << d.mistakes.value_or(0)
-           << std::setw(5) << d.rate.value_or(0) << "%" << std::setw(6)
-           << minutesAndSeconds(d.seconds.value_or(0));
-    }
-    text += line.str() + "\n";
+    int n = std::snprintf(line, sizeof line, "%s  %s  %-9s%6d  %-8s", records::idText(d.id).c_str(),
+                          shortTime(d.started).c_str(), d.kind.c_str(), d.size,
+                          d.finished ? "yes" : "no");
+    if (d.finished && n > 0)
+      std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n),
+                    "%11lld%10lld%5lld%%%6s", static_cast<long long>(d.firstTry.value_or(0)),
+                    static_cast<long long>(d.mistakes.value_or(0)),
+                    static_cast<long long>(d.rate.value_or(0)),
+                    minutesAndSeconds(d.seconds.value_or(0)).c_str());
+    text += line;
+    // A finished drill's line ends at the time; an unfinished one has no blanks after it.
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    text += '\n';
   }
   call.out << text;
   return Done;

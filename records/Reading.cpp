@@ -106,7 +106,7 @@ std::optional<std::int64_t> idFromText(const std::string& text) {
 }
 
 std::optional<std::vector<DrillRow>> listDrills(Database& db, std::string& cause) {
-  Statement s = db.prepare(std::string(DrillColumns) + "ORDER BY started_ms DESC, id", cause);
+  Statement s = db.prepare(std::string(DrillColumns) + "ORDER BY started_ms DESC, id DESC", cause);
   if (!s) return std::nullopt;
   std::vector<DrillRow> rows;
   while (s.step()) rows.push_back(drillRow(s));

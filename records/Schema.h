@@ -23,8 +23,9 @@ enum class SchemaState {
   Failed,      // could not be read or brought up to date; cause says why
 };
 
-// Reads the version and, when the file is older, migrates it.
-SchemaState prepareSchema(Database& db, std::string& cause);
+// Reads the version and, when the file is older, migrates it (to upTo only:
+// tests make files of earlier versions that way).
+SchemaState prepareSchema(Database& db, std::string& cause, int upTo = currentSchemaVersion());
 
 // Reads the version only; for readers that must never write.
 SchemaState inspectSchema(Database& db, std::string& cause);
