@@ -45,6 +45,9 @@ class TForm1 : public vcl::TForm {
   worksheet::WorksheetState Sheet;
   vcl::TPrinter Printer;
   drill::LogWords LogText;  // the progress log in words, for a screen reader
+  // Told what happens in a drill (the learning record); no one unless the
+  // program sets a listener.
+  drill::DrillEvents* Events = &nobody_;
 
   // --- Problem display -----------------------------------------------------
   TEdit Edit1{this, "Edit1"};      // number of the problem on screen
@@ -287,6 +290,7 @@ class TForm1 : public vcl::TForm {
   void Button10Click(TObject* Sender);    // preset: hard list, 100
 
  private:
+  drill::NoDrillEvents nobody_;
   void applyLayout();
   std::vector<vcl::TAccessibleItem> accessibleItems();
   void appendLogLines(std::vector<vcl::TAccessibleItem>& items) const;

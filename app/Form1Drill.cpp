@@ -15,6 +15,7 @@ drill::DrillView TForm1::drillView() {
       .Canvas = Canvas,
       .Log = LogText,
       .Announcer = Announcer,
+      .Events = *Events,
       .RadioGroup1 = RadioGroup1,
       .Edit1 = Edit1,
       .Image24 = Image24,
@@ -61,7 +62,7 @@ void TForm1::Button31Click(TObject* Sender) {
   drill::clearForNewDrill(view);
   Button27Click(Sender);  // even-division list
   Button6Click(Sender);   // shuffled
-  drill::beginDrill(view);
+  drill::beginDrill(view, drill::DrillKind::Even);
 }
 
 void TForm1::Button29Click(TObject* Sender) {
@@ -69,7 +70,7 @@ void TForm1::Button29Click(TObject* Sender) {
   drill::clearForNewDrill(view);
   Button13Click(Sender);  // remainder list
   Button6Click(Sender);   // shuffled
-  drill::beginDrill(view);
+  drill::beginDrill(view, drill::DrillKind::Remainder);
 }
 
 void TForm1::Button30Click(TObject* Sender) {
@@ -78,7 +79,7 @@ void TForm1::Button30Click(TObject* Sender) {
   Button14Click(Sender);  // hard list
   Button16Click(Sender);  // shuffled
   drill::copyHardList(Tables);
-  drill::beginDrill(view);
+  drill::beginDrill(view, drill::DrillKind::Hard);
 }
 
 void TForm1::Button32Click(TObject* /*Sender*/) {

@@ -10,6 +10,7 @@
 #include "core/DrillState.h"
 #include "core/Problem.h"
 #include "core/Random.h"
+#include "drill/DrillEvents.h"
 #include "vcl/Accessibility.h"
 #include "vcl/Canvas.h"
 #include "vcl/Controls.h"
@@ -31,6 +32,7 @@ struct DrillView {
   vcl::TCanvas& Canvas;        // the window's own drawing surface: the progress log
   LogWords& Log;               // the same log in words
   vcl::TAnnouncer& Announcer;  // what a screen reader says beyond the controls
+  DrillEvents& Events;         // told what happens, for the learning record
 
   // --- Drill choice --------------------------------------------------------
   vcl::TRadioGroup& RadioGroup1;  // number of problems

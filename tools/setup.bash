@@ -7,6 +7,8 @@ DRIMO_PACKAGES=(
   clang libclang-rt-14-dev         # sanitizer and fuzzing builds
   qt6-base-dev                     # Qt 6 Widgets, PrintSupport, Test; offscreen platform
   libjpeg62-turbo-dev              # JPEG decoding of the pictures
+  libsqlite3-dev                   # the learning record (SQLite)
+  sqlite3                          # tests look into record files with its shell
   libgtest-dev libgmock-dev        # tests
   fonts-morisawa-bizud-gothic      # BIZ UDPGothic, BIZ UDGothic: the window's Japanese text
   fonts-klee                       # Klee One: school-book digits on worksheets
