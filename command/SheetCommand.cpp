@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "command/OutputFile.h"
+#include "files/WholeFile.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterSystem.h"
 
@@ -17,21 +17,16 @@ qtui::Paper paperOf(const app::SheetOrder& order) {
 
 int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, std::ostream& err) {
   const std::string target = pdf.path.empty() ? defaultPdfName(request.order) : pdf.path;
-  std::string cause;
-  std::optional<OutputFile> file = OutputFile::create(target, cause);
-  if (!file) {
-    err << Program << ": cannot write " << target << ": " << cause << "\n";
-    return NotPrinted;
-  }
-  qtui::PdfBook book(file->temporaryPath(), paperOf(request.order));
+  qtui::PdfBook book(paperOf(request.order));
   const std::string failure = app::printOrder(request.order, book, [&] { book.finish(); });
   if (!failure.empty()) {
     book.drop();
     err << Program << ": " << failure << "\n";
     return NotPrinted;
   }
-  if (!file->commit(cause)) {
-    err << Program << ": cannot write " << target << ": " << cause << "\n";
+  const files::WriteResult written = files::writeWhole(target, book.document());
+  if (!written) {
+    err << Program << ": cannot write " << target << ": " << written.cause << "\n";
     return NotPrinted;
   }
   out << target << "\n";

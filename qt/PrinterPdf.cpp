@@ -1,6 +1,5 @@
 #include "qt/PrinterPdf.h"
 
-#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -31,10 +30,13 @@ void setPdfPage(QPrinter& printer, Paper paper) {
 PdfPrinter::PdfPrinter(std::function<std::string(int job)> fileForJob, Paper paper)
     : PrinterBackend([paper] { return pdfPrinter(paper); }), fileForJob_(std::move(fileForJob)) {}
 
-PdfBook::PdfBook(const std::string& file, Paper paper)
-    : PdfPrinter([file](int) { return file; }, paper) {
+// The printer still needs a file name to write a PDF at all; it is never
+// written to.
+PdfBook::PdfBook(Paper paper) : PdfPrinter([](int) { return "sheets.pdf"; }, paper) {
   bindJobsIntoOneDocument();
 }
+
+void PdfBook::deliverPdf(const std::string& /*file*/, std::string pdf) { document_ = std::move(pdf); }
 
 void PdfPrinter::prepareJob() {
   current_ = fileForJob_(++jobs_);
@@ -46,8 +48,5 @@ std::string PdfPrinter::cannotStartMessage() const {
 }
 
 void PdfPrinter::jobEnded() { written_.push_back(current_); }
-
-// A dropped job leaves no half-written file behind.
-void PdfPrinter::jobAborted() { QFile::remove(QString::fromStdString(current_)); }
 
 }  // namespace qtui

@@ -26,7 +26,7 @@
 #include <optional>
 
 #include "app/Form1.h"
-#include "command/OutputFile.h"
+#include "files/WholeFile.h"
 #include "qt/FontSubstitutes.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
@@ -386,16 +386,16 @@ void SheetWindow::saveAsPdf() {
                                  "「%1」に保存できませんでした。フォルダがあるか、"
                                  "そこに書き込めるかを確かめてください。")
                                  .arg(QFileInfo(path).fileName());
-  std::string cause;
-  std::optional<command::OutputFile> file = command::OutputFile::create(path.toStdString(), cause);
-  if (!file) return showError(cannotSave, text(cause));
-  PdfBook book(file->temporaryPath(), paperOf(order_));
+  PdfBook book(paperOf(order_));
   const std::string failure = printSheets(book, [&book] { book.finish(); });
   if (!failure.empty()) {
     book.drop();
     return showError(text(failure));
   }
-  if (!file->commit(cause)) showError(cannotSave, text(cause));
+  // The file dialog has asked before a file is replaced, read-only or not.
+  const files::WriteResult written =
+      files::writeWhole(path.toStdString(), book.document(), {.replaceReadOnly = true});
+  if (!written) showError(cannotSave, text(written.cause));
 }
 
 // One message at a time, over the window; the options stay as they are.
