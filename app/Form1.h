@@ -44,6 +44,9 @@ class TForm1 : public vcl::TForm {
   core::Random Rng;
   worksheet::WorksheetState Sheet;
   vcl::TPrinter Printer;
+  // Told what happens in a drill (the learning record); no one unless the
+  // program sets a listener.
+  drill::DrillEvents* Events = &nobody_;
 
   // --- Problem display -----------------------------------------------------
   TEdit Edit1{this, "Edit1"};      // number of the problem on screen
@@ -286,6 +289,7 @@ class TForm1 : public vcl::TForm {
   void Button10Click(TObject* Sender);    // preset: hard list, 100
 
  private:
+  drill::NoDrillEvents nobody_;
   void applyLayout();
   std::vector<vcl::TAccessibleItem> accessibleItems();
   void bindEvents();

@@ -13,6 +13,7 @@ drill::DrillView TForm1::drillView() {
       .Drill = Drill,
       .Rng = Rng,
       .Canvas = Canvas,
+      .Events = *Events,
       .RadioGroup1 = RadioGroup1,
       .Edit1 = Edit1,
       .Image24 = Image24,
@@ -59,7 +60,7 @@ void TForm1::Button31Click(TObject* Sender) {
   drill::clearForNewDrill(view);
   Button27Click(Sender);  // even-division list
   Button6Click(Sender);   // shuffled
-  drill::beginDrill(view);
+  drill::beginDrill(view, drill::DrillKind::Even);
 }
 
 void TForm1::Button29Click(TObject* Sender) {
@@ -67,7 +68,7 @@ void TForm1::Button29Click(TObject* Sender) {
   drill::clearForNewDrill(view);
   Button13Click(Sender);  // remainder list
   Button6Click(Sender);   // shuffled
-  drill::beginDrill(view);
+  drill::beginDrill(view, drill::DrillKind::Remainder);
 }
 
 void TForm1::Button30Click(TObject* Sender) {
@@ -76,7 +77,7 @@ void TForm1::Button30Click(TObject* Sender) {
   Button14Click(Sender);  // hard list
   Button16Click(Sender);  // shuffled
   drill::copyHardList(Tables);
-  drill::beginDrill(view);
+  drill::beginDrill(view, drill::DrillKind::Hard);
 }
 
 void TForm1::Button32Click(TObject* /*Sender*/) {

@@ -15,7 +15,7 @@ bool answerIsRight(const core::DrillState& drill, const core::TProblem& problem)
   return drill.EnteredQuotient == problem.Quotient && drill.EnteredRemainder == problem.Remainder;
 }
 
-void giveWrongFeedback(DrillView& view, core::TProblem& problem) {
+void giveWrongFeedback(DrillView& view, core::TProblem& problem, AnswerCell cell) {
   view.Image1.SetPicture(view.Image3.Picture());
   view.Image1.SetVisible(true);
   view.Label12.SetVisible(true);
@@ -24,6 +24,10 @@ void giveWrongFeedback(DrillView& view, core::TProblem& problem) {
   view.Label12.SetCaption("ちがうよ");
   problem.Status = core::StatusMissed;
   countUp(view.Drill.MistakeCount);
+  const core::DrillState& drill = view.Drill;
+  view.Events.wrongDigit(drill.CurrentNo, cell,
+                         cell == AnswerCell::Quotient ? drill.EnteredQuotient
+                                                      : drill.EnteredRemainder);
 }
 
 void giveRightFeedback(DrillView& view, const core::TProblem& problem) {
@@ -39,6 +43,7 @@ void giveRightFeedback(DrillView& view, const core::TProblem& problem) {
   view.Label13.Font().SetColor(vcl::clYellow);
   view.Label13.SetCaption("ＯＫ!");
 
+  view.Events.answeredRight(drill.CurrentNo);
   paintLogLine(view.Canvas, drill.CurrentNo, problem);
   drill.OkShowing = 1;
   drill.OkTicks = 0;
@@ -66,14 +71,15 @@ void checkAnswer(DrillView& view) {
 
   // The quotient is judged the moment it is typed.
   if (drill.EntryStage == 2 && drill.EnteredQuotient != problem->Quotient)
-    giveWrongFeedback(view, *problem);
+    giveWrongFeedback(view, *problem, AnswerCell::Quotient);
 
   const bool complete = drill.EntryStage == 3 || (drill.EntryStage == 2 && problem->Remainder == 0);
   if (!complete) return;
 
   // A wrong quotient was reported when it was typed and is not reported again.
   if (answerIsRight(drill, *problem)) giveRightFeedback(view, *problem);
-  if (drill.EnteredRemainder != problem->Remainder) giveWrongFeedback(view, *problem);
+  if (drill.EnteredRemainder != problem->Remainder)
+    giveWrongFeedback(view, *problem, AnswerCell::Remainder);
   if (drill.CurrentNo == drill.DrillSize && answerIsRight(drill, *problem)) showResults(view);
 }
 

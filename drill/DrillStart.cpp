@@ -52,9 +52,10 @@ void copyHardList(core::ProblemTables& tables) {
                             tables.Problems[static_cast<std::size_t>(i)]);
 }
 
-void beginDrill(DrillView& view) {
+void beginDrill(DrillView& view, DrillKind kind) {
   core::DrillState& drill = view.Drill;
   drill.DrillSize = drillSizeFor(view.RadioGroup1.ItemIndex());
+  view.Events.drillStarted(kind, drill.DrillSize);
   for (std::int32_t i = 0; i < drill.DrillSize; ++i)
     view.Tables.Problems[static_cast<std::size_t>(i)].Status = core::StatusNotShown;
   drill.CurrentNo = 0;
@@ -79,6 +80,7 @@ void showNextProblem(DrillView& view) {
   view.Edit1.SetText(std::to_string(drill.CurrentNo));
   core::TProblem& problem = *currentProblem(view);
   problem.Status = core::StatusFirstTry;
+  view.Events.problemShown(drill.CurrentNo, problem);
 
   view.Label6.SetVisible(true);
   view.Label8.SetVisible(true);

@@ -28,7 +28,7 @@ void copyHardList(core::ProblemTables& tables);
 
 // The second half of every start: the drill size from the problem-count
 // choice, fresh slots, problem 1 on screen, the keypad open.
-void beginDrill(DrillView& view);
+void beginDrill(DrillView& view, DrillKind kind);
 
 // Shows the next problem: number, signs and the three problem cells, with the
 // entry back at the quotient. The answer cells are left as they are.

@@ -9,6 +9,7 @@
 #include "core/DrillState.h"
 #include "core/Problem.h"
 #include "core/Random.h"
+#include "drill/DrillEvents.h"
 #include "vcl/Canvas.h"
 #include "vcl/Controls.h"
 
@@ -23,6 +24,7 @@ struct DrillView {
   core::DrillState& Drill;
   core::Random& Rng;
   vcl::TCanvas& Canvas;  // the window's own drawing surface: the progress log
+  DrillEvents& Events;   // told what happens, for the learning record
 
   // --- Drill choice --------------------------------------------------------
   vcl::TRadioGroup& RadioGroup1;  // number of problems

@@ -42,6 +42,11 @@ void showResults(DrillView& view) {
   showFigure(view.Edit3, std::to_string(drill.MistakeCount));
   showFigure(view.Edit4, std::to_string(rate) + "%");
 
+  view.Events.resultsShown({.firstTry = drill.FirstTryCount,
+                            .mistakes = drill.MistakeCount,
+                            .rate = rate,
+                            .seconds = drill.ClockTicks / 10});
+
   for (vcl::TImage* cell :
        {&view.Image24, &view.Image25, &view.Image26, &view.Image27, &view.Image28})
     cell->SetPicture(blankGlyph(view));

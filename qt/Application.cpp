@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QEvent>
 #include <QIcon>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "qt/FontSubstitutes.h"
@@ -20,6 +23,23 @@ namespace {
 void sayNeedDesktop(const char* why) {
   std::fprintf(stderr, "drimo: ドリモ needs a graphical desktop (X11 or Wayland); %s.\n", why);
 }
+
+// Runs a task once the window's first paint has been flushed to the screen
+// (the end of the turn of the event loop that painted it).
+class AfterFirstFrame : public QObject {
+ public:
+  explicit AfterFirstFrame(std::function<void()> task) : task_(std::move(task)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && task_) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, [this] { std::exchange(task_, nullptr)(); });
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> task_;
+};
 
 bool environmentSet(const char* name) { return !qEnvironmentVariableIsEmpty(name); }
 
@@ -117,8 +137,10 @@ Application::Application(int& argc, char** argv, Program program) {
 
 Application::~Application() = default;
 
-int Application::Run(vcl::TForm& form) {
+int Application::Run(vcl::TForm& form, std::function<void()> afterFirstFrame) {
   FormWindow window(form);
+  AfterFirstFrame firstFrame(std::move(afterFirstFrame));
+  window.installEventFilter(&firstFrame);
   startup::Span toolkit(startup::Phase::Toolkit);
   window.showCentred();
   toolkit.end();

@@ -2,6 +2,7 @@
 // window and runs the event loop until the window is closed.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace vcl {
@@ -30,8 +31,9 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Shows the form centred on the screen and runs until it is closed.
-  int Run(vcl::TForm& form);
+  // Shows the form centred on the screen and runs until it is closed;
+  // afterFirstFrame, when given, runs once the first frame is on screen.
+  int Run(vcl::TForm& form, std::function<void()> afterFirstFrame = {});
 
  private:
   struct Impl;

@@ -1,17 +1,25 @@
 // Start-up: set up the application, create the main window, run until it is
-// closed. Nothing is read at start and nothing is kept at the end.
+// closed. The learning record listens to the drill and opens its file only
+// once the first frame is on screen.
+#include <iostream>
+
 #include "app/Form1.h"
 #include "qt/Application.h"
 #include "qt/PrinterSystem.h"
 #include "qt/StartupTrace.h"
+#include "records/Recorder.h"
 
 int main(int argc, char** argv) {
   qtui::Application application(argc, argv);
   qtui::SystemPrinter printer;  // outlives the form that prints on it
+  records::Recorder recorder(records::locate(), std::cerr);  // outlives the form it listens to
   qtui::startup::Span building(qtui::startup::Phase::Form);
   app::TForm1 form;
   building.end();
   form.Printer.SetBackend(&printer);
   form.PrinterSetupDialog1.OnExecute = [&printer] { return printer.runSetupDialog(); };
-  return application.Run(form);
+  form.Events = &recorder;
+  const int status = application.Run(form, [&recorder] { recorder.start(); });
+  recorder.windowClosed();
+  return status;
 }

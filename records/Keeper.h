@@ -1,0 +1,51 @@
+// The writing side of the recorder: opens the file when it can, writes
+// batches of events, retries what a locked or full disk refused, and reports
+// each kind of fault once.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "records/Database.h"
+#include "records/Events.h"
+#include "records/Location.h"
+#include "records/RecordWriter.h"
+
+namespace records {
+
+class Keeper {
+ public:
+  // path is the file (or ":memory:"); the location, when given, is checked
+  // for the mark that recording is off before every write.
+  Keeper(std::string path, std::optional<Location> location, std::ostream& errors);
+
+  // Writes the pending events, all or none; false leaves them pending.
+  bool keep(std::vector<Event>& pending);
+
+  Database* database() { return db_ ? &*db_ : nullptr; }
+
+  // Most events kept waiting while the file refuses them; beyond, new ones
+  // are dropped.
+  static constexpr std::size_t MaxPending = 500000;
+
+ private:
+  bool ready();
+  void fault(const std::string& kind, const std::string& what);
+  void writeFaults();
+  void close();
+
+  std::string path_;
+  std::optional<Location> location_;
+  std::ostream& errors_;
+  std::optional<Database> db_;
+  std::optional<RecordWriter> writer_;
+  bool newer_ = false;  // a newer program's file: never written
+  std::set<std::string> reported_;
+  std::vector<std::pair<Moment, std::string>> unwrittenFaults_;
+};
+
+}  // namespace records

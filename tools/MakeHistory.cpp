@@ -1,0 +1,142 @@
+// Writes a synthetic learning record: years of daily practice, seeded, so a
+// given seed always gives the same record. Each day has 10 to 18 drills,
+// mostly of 100 problems (ten years come to about 5 million problem rows);
+// each fact has a difficulty of its own, so some facts are missed far more
+// often than others, and a pupil gets faster over the years. The rows go
+// through the records layer exactly as a drill's events do.
+//   drimo_make_history FILE [--years N] [--seed N]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "drill/DrillEvents.h"
+#include "records/RecordFile.h"
+#include "records/RecordWriter.h"
+
+namespace {
+
+constexpr std::int64_t DayMs = 24LL * 3600 * 1000;
+constexpr std::int32_t OffsetMinutes = 9 * 60;  // Japan
+constexpr std::int32_t Sizes[] = {10, 20, 50, 100, 100, 100, 100, 100, 100, 100};
+
+struct Fact {
+  std::int32_t dividend, divisor, quotient, remainder;
+  double missChance;
+};
+
+// Every division of the three kinds a drill asks: a one-digit divisor and quotient.
+std::vector<Fact> factsOf(drill::DrillKind kind, std::mt19937_64& random) {
+  std::uniform_real_distribution<double> chance(0.01, 0.25);
+  std::vector<Fact> facts;
+  for (std::int32_t divisor = 1; divisor <= 9; ++divisor)
+    for (std::int32_t quotient = 1; quotient <= 9; ++quotient)
+      for (std::int32_t remainder = 0; remainder < divisor; ++remainder) {
+        const bool even = remainder == 0;
+        if ((kind == drill::DrillKind::Even) != even) continue;
+        if (kind == drill::DrillKind::Hard && divisor * quotient + remainder < 50) continue;
+        facts.push_back({divisor * quotient + remainder, divisor, quotient, remainder,
+                         chance(random)});
+      }
+  return facts;
+}
+
+int usage() {
+  std::cerr << "usage: drimo_make_history FILE [--years N] [--seed N]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  const std::string path = argv[1];
+  int years = 10;
+  std::uint64_t seed = 1;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--years")
+      years = std::atoi(argv[i + 1]);
+    else if (option == "--seed")
+      seed = std::strtoull(argv[i + 1], nullptr, 10);
+    else
+      return usage();
+  }
+  if (years < 1 || years > 100) return usage();
+
+  const auto begun = std::chrono::steady_clock::now();
+  const std::int64_t firstDay = 1'483'228'800'000LL - OffsetMinutes * 60'000LL;  // 2017-01-01 local
+  auto opened = records::openRecordFile(path, 1000, {firstDay, OffsetMinutes});
+  if (!opened.db) {
+    std::cerr << "drimo_make_history: " << path << ": " << opened.cause << '\n';
+    return 1;
+  }
+  std::string cause;
+  opened.db->exec("PRAGMA synchronous=NORMAL", cause);  // one sync at the end is enough
+  records::RecordWriter writer(*opened.db);
+
+  std::mt19937_64 random(seed);
+  std::vector<std::vector<Fact>> factsByKind;
+  for (const auto& row : drill::DrillKinds) factsByKind.push_back(factsOf(row.kind, random));
+  std::uniform_int_distribution<int> drillsADay(10, 18);
+  std::uniform_int_distribution<int> pickKind(0, static_cast<int>(std::size(drill::DrillKinds)) - 1);
+  std::uniform_int_distribution<int> pickSize(0, static_cast<int>(std::size(Sizes)) - 1);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_int_distribution<int> digit(0, 9);
+
+  std::int64_t problemRows = 0;
+  const int days = years * 365;
+  for (int day = 0; day < days; ++day) {
+    std::vector<records::Event> events;
+    // Slower in the first years, quicker later.
+    const double pace = 1.0 - 0.5 * day / days;
+    std::int64_t at = firstDay + day * DayMs + 16 * 3600 * 1000LL;  // from 16:00
+    const int drills = drillsADay(random);
+    for (int d = 0; d < drills; ++d) {
+      const std::int64_t id = static_cast<std::int64_t>(random() >> 1) | 1;
+      const int kindIndex = pickKind(random);
+      const auto kind = drill::DrillKinds[kindIndex];
+      const std::vector<Fact>& facts = factsByKind[static_cast<std::size_t>(kindIndex)];
+      const std::int32_t size = Sizes[pickSize(random)];
+      const std::int64_t started = at;
+      events.push_back(records::DrillStarted{id, std::string(kind.name), size,
+                                             {started, OffsetMinutes}});
+      std::int32_t firstTry = 0, mistakes = 0;
+      for (std::int32_t place = 1; place <= size; ++place) {
+        const Fact& fact = facts[random() % facts.size()];
+        events.push_back(records::ProblemShown{id, place, fact.dividend, fact.divisor,
+                                               fact.quotient, fact.remainder, at});
+        ++problemRows;
+        bool missed = false;
+        while (unit(random) < fact.missChance * pace * (missed ? 0.5 : 1.0)) {
+          at += static_cast<std::int64_t>(800 + 2000 * unit(random) * pace);
+          events.push_back(records::WrongDigit{id, place, "quotient", digit(random), at});
+          ++mistakes;
+          missed = true;
+        }
+        at += static_cast<std::int64_t>(1000 + 4000 * unit(random) * pace);
+        events.push_back(records::RightAnswer{id, place, at});
+        if (!missed) ++firstTry;
+        at += 600;  // the advance delay
+      }
+      const std::int32_t seconds = static_cast<std::int32_t>((at - started) / 1000);
+      events.push_back(records::DrillEnded{
+          id, records::Results{firstTry, mistakes, firstTry * 100 / size, seconds},
+          {at, OffsetMinutes}});
+      at += static_cast<std::int64_t>(60'000 * (1 + 10 * unit(random)));
+    }
+    if (!writer.write(events, cause)) {
+      std::cerr << "drimo_make_history: " << path << ": " << cause << '\n';
+      return 1;
+    }
+  }
+  opened.db->exec("PRAGMA wal_checkpoint(TRUNCATE)", cause);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+  std::printf("%d days, %lld problem rows written to %s in %.1f s\n", days,
+              static_cast<long long>(problemRows), path.c_str(), seconds);
+  return 0;
+}
