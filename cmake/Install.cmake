@@ -47,6 +47,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/drimo/drimo")
 # runtime) come from dpkg-shlibdeps; the fonts are not linked, so they are
 # named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-morisawa-bizud-gothic, fonts-klee")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-morisawa-bizud-gothic, fonts-klee, libqt6charts6")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

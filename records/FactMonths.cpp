@@ -37,6 +37,8 @@ BEGIN
 END;
 
 CREATE TRIGGER fact_months_change AFTER UPDATE OF first_try, dividend, divisor, shown_ms ON problems
+WHEN OLD.first_try IS NOT NEW.first_try OR OLD.dividend IS NOT NEW.dividend
+  OR OLD.divisor IS NOT NEW.divisor OR OLD.shown_ms IS NOT NEW.shown_ms
 BEGIN
   UPDATE fact_months SET shown = shown - 1, missed = missed - (OLD.first_try = 0)
    WHERE OLD.first_try IS NOT NULL
@@ -60,6 +62,13 @@ BEGIN
                           coalesce((SELECT started_offset FROM drills WHERE id = OLD.drill_id), 0) * 60,
                           'unixepoch')
      AND dividend = OLD.dividend AND divisor = OLD.divisor;
+END;
+
+-- A drill's problems go before the drill itself, so that the problems'
+-- months are still known when they are taken away.
+CREATE TRIGGER fact_months_drill_gone BEFORE DELETE ON drills
+BEGIN
+  DELETE FROM problems WHERE drill_id = OLD.id;
 END;
 )sql";
 

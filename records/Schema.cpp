@@ -12,6 +12,8 @@
 
 #include <iterator>
 
+#include "records/FactMonths.h"
+
 namespace records {
 namespace {
 
@@ -72,6 +74,9 @@ CREATE TABLE faults (
   what       TEXT    NOT NULL
 );
 )sql"},
+    // What the progress page counts by: facts month by month, and the
+    // last time each fact was missed.
+    {2, FactMonthsSql},
 };
 
 int readInteger(Database& db, const char* sql, std::string& cause, bool& ok) {

@@ -21,12 +21,22 @@ double roundInterval(double top) {
 
 }  // namespace
 
-QChartView* chartView(const QString& objectName, const QString& accessibleName) {
+QChart* newChart() {
   auto* chart = new QChart;
   chart->setAnimationOptions(QChart::NoAnimation);
   chart->setBackgroundRoundness(0);
   chart->setMargins(QMargins(4, 4, 4, 4));
-  auto* view = new QChartView(chart);
+  return chart;
+}
+
+void showChart(QChartView* view, QChart* chart) {
+  QChart* old = view->chart();
+  view->setChart(chart);
+  delete old;
+}
+
+QChartView* chartView(const QString& objectName, const QString& accessibleName) {
+  auto* view = new QChartView(newChart());
   view->setObjectName(objectName);
   view->setAccessibleName(accessibleName);
   view->setRenderHint(QPainter::Antialiasing);
@@ -58,13 +68,8 @@ QValueAxis* countAxis(double top, double least, const QString& title, const char
   return axis;
 }
 
-void replaceSeries(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbstractAxis* across,
-                   QAbstractAxis* up) {
-  chart->removeAllSeries();
-  for (QAbstractAxis* old : chart->axes()) {
-    chart->removeAxis(old);
-    delete old;
-  }
+void addSeries(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbstractAxis* across,
+               QAbstractAxis* up) {
   chart->addAxis(across, Qt::AlignBottom);
   chart->addAxis(up, Qt::AlignLeft);
   for (QAbstractSeries* s : series) {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int LastDivisor = 9;
 constexpr int LastQuotient = 9;
-constexpr int CellWidth = 40;
+constexpr int CellWidth = 46;
 constexpr int CellHeight = 26;
 constexpr int HistoryMonths = 6;
 
@@ -42,7 +42,6 @@ QTableWidget* gridTable(const FactGrid& grid) {
   table->verticalHeader()->setDefaultSectionSize(CellHeight);
   table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  table->resizeColumnsToContents();
   const int width = table->verticalHeader()->sizeHint().width() + CellWidth * columns(grid) +
                     2 * table->frameWidth();
   const int height = table->horizontalHeader()->sizeHint().height() + CellHeight * rows(grid) +
@@ -123,22 +122,17 @@ FactMap::FactMap(QWidget* parent) : QWidget(parent) {
   auto* missedCaption = new QLabel(QString::fromUtf8("<b>よくまちがえる問題</b>"));
   missedCaption->setBuddy(mostMissed_);
 
-  auto* left = new QVBoxLayout;
-  left->addLayout(grids);
-  left->addWidget(legend());
-  left->addWidget(detail_);
-  left->addStretch();
-  auto* right = new QVBoxLayout;
-  right->addWidget(missedCaption);
-  right->addWidget(mostMissed_, 1);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left);
-  layout->addLayout(right, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grids);
+  layout->addWidget(legend());
+  layout->addWidget(detail_);
+  layout->addWidget(missedCaption);
+  layout->addWidget(mostMissed_, 1);
 }
 
-FactMap::Counted FactMap::count(const records::FactRange& facts) const {
-  Counted counted;
-  for (const records::FactCount& fact : facts_)
+CellCount countCell(const std::vector<records::FactCount>& all, const records::FactRange& facts) {
+  CellCount counted;
+  for (const records::FactCount& fact : all)
     if (fact.divisor == facts.divisor && fact.dividend >= facts.lowest &&
         fact.dividend <= facts.highest) {
       counted.shown += fact.shown;
@@ -154,8 +148,9 @@ void FactMap::show(const records::ProgressFigures& figures) {
     QTableWidget* table = grids_[g];
     for (int r = 0; r < table->rowCount(); ++r)
       for (int c = 0; c < table->columnCount(); ++c) {
-        const Counted counted = count(cellFacts(grid, grid.firstDivisor + c, grid.firstQuotient + r));
-        auto* item = new QTableWidgetItem(counted.shown > 0 ? QString::number(counted.missed) : QString());
+        const CellCount counted =
+            countCell(facts_, cellFacts(grid, grid.firstDivisor + c, grid.firstQuotient + r));
+        auto* item = new QTableWidgetItem(counted.shown > 0 ? countText(counted.missed) : QString());
         item->setTextAlignment(Qt::AlignCenter);
         item->setBackground(missColour(counted.missed, counted.shown));
         item->setForeground(QColor(Qt::black));
@@ -184,7 +179,7 @@ QString FactMap::describe(const FactGrid& grid, int divisor, int quotient) const
                 .arg(facts.highest)
                 .arg(divisor)
                 .arg(quotient);
-  const Counted counted = count(facts);
+  const CellCount counted = countCell(facts_, facts);
   if (counted.shown == 0) return which + QString::fromUtf8(": この期間には出ていません");
   return which + QString::fromUtf8(": %1回のうち %2回まちがい（%3）")
                      .arg(countText(counted.shown), countText(counted.missed),

@@ -34,6 +34,13 @@ inline constexpr FactGrid FactGrids[] = {
 // The facts of one cell.
 records::FactRange cellFacts(const FactGrid& grid, int divisor, int quotient);
 
+struct CellCount {
+  std::int64_t shown = 0;
+  std::int64_t missed = 0;
+};
+// The facts of a cell counted together.
+CellCount countCell(const std::vector<records::FactCount>& facts, const records::FactRange& range);
+
 // The shares missed at which a cell turns from one colour to the next.
 struct MissShade {
   int belowPercent;  // up to (not including); the last row takes the rest
@@ -59,11 +66,6 @@ class FactMap : public QWidget {
   QString describe(const FactGrid& grid, int divisor, int quotient) const;
 
  private:
-  struct Counted {
-    std::int64_t shown = 0;
-    std::int64_t missed = 0;
-  };
-  Counted count(const records::FactRange& facts) const;
   void pointAt(const FactGrid& grid, int row, int column);
 
   std::vector<records::FactCount> facts_;

@@ -35,42 +35,46 @@ PracticeView::PracticeView(QWidget* parent) : QWidget(parent) {
   layout->addLayout(row, 1);
 }
 
-QChart* PracticeView::chart() const { return chartView_->chart(); }
-
 QString PracticeView::totals(const records::ProgressFigures& figures) {
   return QString::fromUtf8("ドリル %1回 ・ 問題 %2題 ・ 時間 %3")
       .arg(countText(figures.drills), countText(figures.problems), durationText(figures.seconds));
 }
 
-void PracticeView::show(const records::ProgressFigures& figures,
-                        const records::ProgressPeriod& period) {
-  totals_->setText(totals(figures));
-
+void drawPractice(QChart* chart, const records::ProgressFigures& figures,
+                  const records::ProgressPeriod& period) {
   auto* drills = new QBarSet(QString::fromUtf8("ドリルの数"));
   drills->setColor(QColor(0x1f77b4));
   QStringList captions;
   std::int64_t most = 0;
-  std::vector<QStringList> rows;
   for (const records::PracticeStep& step : figures.practice) {
     *drills << static_cast<qreal>(step.drills);
     captions << QString::fromStdString(records::stepCaption(period.practice, step.start));
     most = std::max(most, step.drills);
-    rows.push_back({dayText(step.start), countText(step.drills), countText(step.problems),
-                    durationText(step.seconds)});
   }
-  // Newest first in the table, as a parent reads back from today.
-  std::reverse(rows.begin(), rows.end());
-  fillTable(table_, rows);
-
   auto* series = new QBarSeries;
   series->append(drills);
   series->setBarWidth(0.8);
-  replaceSeries(chartView_->chart(), {series}, stepAxis(captions),
+  addSeries(chart, {series}, stepAxis(captions),
                 countAxis(static_cast<double>(most), 4, QString::fromUtf8("回")));
-  chartView_->chart()->setTitle(QString::fromUtf8("ドリルの数（%1）")
-                                    .arg(QString::fromUtf8(period.caption)));
-  chartView_->chart()->legend()->hide();
+  chart->setTitle(QString::fromUtf8("ドリルの数（%1）").arg(QString::fromUtf8(period.caption)));
+  chart->legend()->hide();
+}
+
+void PracticeView::show(const records::ProgressFigures& figures,
+                        const records::ProgressPeriod& period) {
+  totals_->setText(totals(figures));
+  QChart* chart = newChart();
+  drawPractice(chart, figures, period);
+  showChart(chartView_, chart);
   chartView_->setAccessibleDescription(totals(figures));
+
+  std::vector<QStringList> rows;
+  for (const records::PracticeStep& step : figures.practice)
+    rows.push_back({dayText(step.start), countText(step.drills), countText(step.problems),
+                    durationText(step.seconds)});
+  // Newest first in the table, as a parent reads back from today.
+  std::reverse(rows.begin(), rows.end());
+  fillTable(table_, rows);
 }
 
 }  // namespace qtui

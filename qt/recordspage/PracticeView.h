@@ -13,12 +13,14 @@ class QTableWidget;
 
 namespace qtui {
 
+// The bars alone, on any chart (the page's, the printed report's).
+void drawPractice(QChart* chart, const records::ProgressFigures& figures,
+                  const records::ProgressPeriod& period);
+
 class PracticeView : public QWidget {
  public:
   explicit PracticeView(QWidget* parent = nullptr);
   void show(const records::ProgressFigures& figures, const records::ProgressPeriod& period);
-  // The chart alone, for the printed report.
-  QChart* chart() const;
   // "ドリル 12回 ・ 問題 340題 ・ 時間 1時間05分"
   static QString totals(const records::ProgressFigures& figures);
 

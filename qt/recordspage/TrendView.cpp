@@ -15,23 +15,9 @@
 #include "qt/recordspage/KindCaptions.h"
 
 namespace qtui {
-namespace {
 
-// One figure of a trend point, and how its chart shows it.
-struct TrendMeasure {
-  double (*value)(const records::TrendPoint& point);
-  double least;  // the axis goes at least this high
-  const char* unit;
-  const char* format;
-};
-
-const TrendMeasure Rate{[](const records::TrendPoint& p) { return double(p.ratePercent()); }, 100,
-                        "%", "%d"};
-const TrendMeasure Speed{[](const records::TrendPoint& p) { return p.secondsPerProblem(); }, 5,
-                         "秒", "%.0f"};
-
-void draw(QChartView* view, const TrendMeasure& measure, const QString& title,
-          const records::ProgressFigures& figures, const records::ProgressPeriod& period) {
+void drawTrend(QChart* chart, const TrendMeasure& measure, const records::ProgressFigures& figures,
+               const records::ProgressPeriod& period) {
   const std::vector<records::Day> steps = records::steps(period.trend, figures.first, figures.last);
   QStringList captions;
   for (records::Day start : steps)
@@ -54,14 +40,12 @@ void draw(QChartView* view, const TrendMeasure& measure, const QString& title,
     }
     series.push_back(path);
   }
-  replaceSeries(view->chart(), series, stepAxis(captions),
+  addSeries(chart, series, stepAxis(captions),
                 countAxis(top, measure.least, QString::fromUtf8(measure.unit), measure.format));
-  view->chart()->setTitle(title);
-  view->chart()->legend()->setAlignment(Qt::AlignRight);
-  view->chart()->legend()->setVisible(!figures.trend.empty());
+  chart->setTitle(QString::fromUtf8(measure.title));
+  chart->legend()->setAlignment(Qt::AlignRight);
+  chart->legend()->setVisible(!figures.trend.empty());
 }
-
-}  // namespace
 
 TrendView::TrendView(QWidget* parent) : QWidget(parent) {
   rate_ = chartView("rateChart", QString::fromUtf8("一回目で正解した割合のグラフ"));
@@ -80,13 +64,13 @@ TrendView::TrendView(QWidget* parent) : QWidget(parent) {
   layout->addWidget(table_);
 }
 
-QChart* TrendView::rateChart() const { return rate_->chart(); }
-QChart* TrendView::speedChart() const { return speed_->chart(); }
-
 void TrendView::show(const records::ProgressFigures& figures,
                      const records::ProgressPeriod& period) {
-  draw(rate_, Rate, QString::fromUtf8("一回目で正解した割合"), figures, period);
-  draw(speed_, Speed, QString::fromUtf8("1問にかかった秒数"), figures, period);
+  for (const auto& [view, measure] : {std::pair(rate_, &TrendMeasures[0]), std::pair(speed_, &TrendMeasures[1])}) {
+    QChart* chart = newChart();
+    drawTrend(chart, *measure, figures, period);
+    showChart(view, chart);
+  }
 
   std::vector<QStringList> rows;
   for (const records::TrendLine& line : figures.trend)

@@ -12,12 +12,30 @@ class QTableWidget;
 
 namespace qtui {
 
+// One figure of a trend point, and how its chart shows it.
+struct TrendMeasure {
+  const char* title;
+  double (*value)(const records::TrendPoint& point);
+  double least;  // the axis goes at least this high
+  const char* unit;
+  const char* format;
+};
+
+inline constexpr TrendMeasure TrendMeasures[] = {
+    {"一回目で正解した割合", [](const records::TrendPoint& p) { return double(p.ratePercent()); },
+     100, "%", "%d"},
+    {"1問にかかった秒数", [](const records::TrendPoint& p) { return p.secondsPerProblem(); }, 5,
+     "秒", "%.0f"},
+};
+
+// One measure's lines alone, on any chart (the page's, the printed report's).
+void drawTrend(QChart* chart, const TrendMeasure& measure, const records::ProgressFigures& figures,
+               const records::ProgressPeriod& period);
+
 class TrendView : public QWidget {
  public:
   explicit TrendView(QWidget* parent = nullptr);
   void show(const records::ProgressFigures& figures, const records::ProgressPeriod& period);
-  QChart* rateChart() const;
-  QChart* speedChart() const;
 
  private:
   QChartView* rate_;

@@ -31,7 +31,6 @@
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
-#include "qt/sheetwindow/RunSheetWindow.h"
 #include "vcl/FontNames.h"
 
 namespace qtui {
@@ -407,12 +406,6 @@ void SheetWindow::showError(const QString& message, const QString& detail) {
   if (!detail.isEmpty()) errorBox_->setDetailedText(detail);
   errorBox_->setAttribute(Qt::WA_DeleteOnClose);
   errorBox_->open();
-}
-
-int runSheetWindow() {
-  SheetWindow window;
-  window.show();
-  return QApplication::exec();
 }
 
 }  // namespace qtui
