@@ -196,6 +196,15 @@ std::optional<ProgressFigures> readProgress(Database& db, const ProgressPeriod& 
   return figures;
 }
 
+ProgressFigures noProgress(const ProgressPeriod& period, const Moment& now) {
+  ProgressFigures figures;
+  figures.last = localDay(now);
+  figures.first = period.days > 0 ? figures.last - days(period.days - 1) : figures.last;
+  for (Day start : steps(period.practice, figures.first, figures.last))
+    figures.practice.push_back(PracticeStep{start});
+  return figures;
+}
+
 std::vector<FactMonth> factHistory(Database& db, const FactRange& facts, int months,
                                    std::string& cause) {
   std::vector<FactMonth> history;

@@ -71,6 +71,9 @@ Day localDay(const Moment& at);
 std::optional<ProgressFigures> readProgress(Database& db, const ProgressPeriod& period,
                                             const Moment& now, std::string& cause);
 
+// The period with nothing in it: every step empty (no record yet).
+ProgressFigures noProgress(const ProgressPeriod& period, const Moment& now);
+
 // Facts of one cell of the map: dividends lo to hi by one divisor.
 struct FactRange {
   std::int32_t divisor = 0;

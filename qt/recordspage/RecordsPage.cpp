@@ -171,8 +171,7 @@ void RecordsPage::redraw() {
   std::string cause;
   figures_.reset();
   if (record_.db) figures_ = records::readProgress(*record_.db, period(), clock(), cause);
-  records::ProgressFigures nothing;
-  nothing.first = nothing.last = records::localDay(clock());
+  const records::ProgressFigures nothing = records::noProgress(period(), clock());
   const records::ProgressFigures& shown = figures_ ? *figures_ : nothing;
   practice_->show(shown, period());
   trend_->show(shown, period());
