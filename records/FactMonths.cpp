@@ -17,6 +17,11 @@ CREATE TABLE fact_months (
 ) WITHOUT ROWID;
 CREATE INDEX fact_months_by_fact ON fact_months (divisor, dividend, month);
 CREATE INDEX problems_missed_by_fact ON problems (dividend, divisor, shown_ms) WHERE first_try = 0;
+-- Every figure the page counts of a drill, in start order: a period's
+-- drills are read from the index alone, never from the table, whose rows
+-- lie in the order of their random ids.
+CREATE INDEX drills_by_start_figures
+  ON drills (started_ms, started_offset, finished, kind, size, first_try, seconds, ended_ms);
 
 INSERT INTO fact_months (month, dividend, divisor, shown, missed)
 SELECT strftime('%Y-%m', p.shown_ms / 1000 + d.started_offset * 60, 'unixepoch'),

@@ -8,7 +8,8 @@
 namespace records {
 
 // The schema step that makes the table (filled from the rows already
-// there), its triggers and the indexes the progress page reads by.
+// there), its triggers and the indexes the progress page reads by: the
+// last miss of each fact, and every figure of a drill in start order.
 extern const char FactMonthsSql[];
 
 }  // namespace records

@@ -15,8 +15,11 @@ namespace {
 
 using namespace std::chrono;
 
-// The pupil's own clock of a drill, in seconds, as if it were UTC.
+// The pupil's own clock of a drill, in seconds, as if it were UTC, and its
+// day counted from 1970-01-01. Days are grouped into weeks and months here
+// rather than in SQL: whole numbers group far faster than dates as text.
 constexpr const char* DrillLocal = "(d.started_ms / 1000 + d.started_offset * 60)";
+constexpr const char* DrillDay = "(d.started_ms / 1000 + d.started_offset * 60) / 86400";
 
 // Drills that started within a day of the days [?1, ?2) of the pupil's
 // calendar, found through the start time's index (no offset is a day).
@@ -32,13 +35,6 @@ std::int64_t secondsOf(Day day) { return sys_seconds(day).time_since_epoch().cou
 
 Day dayOf(std::int64_t localSeconds) {
   return floor<days>(sys_seconds(seconds(localSeconds)));
-}
-
-Day parseDay(const std::string& iso) {
-  int y = 0;
-  unsigned m = 0, d = 0;
-  if (std::sscanf(iso.c_str(), "%d-%u-%u", &y, &m, &d) != 3) return Day{};
-  return sys_days(year(y) / month(m) / day(d));
 }
 
 // The first day of the record, or nothing when it holds no drill.
@@ -58,8 +54,7 @@ bool readPractice(Database& db, const ProgressPeriod& period, ProgressFigures& f
                   std::string& cause) {
   // A drill left unfinished counts the problems answered in it.
   Statement query = db.prepare(
-      std::string("SELECT date(") + DrillLocal + ", 'unixepoch'" + stepModifiers(period.practice) +
-          "), count(*), "
+      std::string("SELECT ") + DrillDay + ", count(*), "
           "sum(CASE WHEN d.finished THEN d.size ELSE (SELECT count(*) FROM problems p "
           "WHERE p.drill_id = d.id AND p.answer_ms IS NOT NULL) END), "
           "sum(coalesce(d.seconds, (d.ended_ms - d.started_ms) / 1000, 0)) "
@@ -70,17 +65,19 @@ bool readPractice(Database& db, const ProgressPeriod& period, ProgressFigures& f
   query.bind(1, secondsOf(figures.first)).bind(2, secondsOf(figures.last + days(1)));
   std::map<Day, PracticeStep> counted;
   while (query.step()) {
-    const PracticeStep step{parseDay(query.text(0)), query.integer(1), query.integer(2),
-                            query.integer(3)};
-    counted[step.start] = step;
-    figures.drills += step.drills;
-    figures.problems += step.problems;
-    figures.seconds += step.seconds;
+    const Day start = stepStart(period.practice, Day(days(query.integer(0))));
+    PracticeStep& step = counted.try_emplace(start, PracticeStep{start}).first->second;
+    step.drills += query.integer(1);
+    step.problems += query.integer(2);
+    step.seconds += query.integer(3);
   }
   if (!query.done()) return cause = db.lastError(), false;
   for (Day start : steps(period.practice, figures.first, figures.last)) {
     const auto found = counted.find(start);
     figures.practice.push_back(found != counted.end() ? found->second : PracticeStep{start});
+    figures.drills += figures.practice.back().drills;
+    figures.problems += figures.practice.back().problems;
+    figures.seconds += figures.practice.back().seconds;
   }
   return true;
 }
@@ -88,9 +85,8 @@ bool readPractice(Database& db, const ProgressPeriod& period, ProgressFigures& f
 bool readTrend(Database& db, const ProgressPeriod& period, ProgressFigures& figures,
                std::string& cause) {
   Statement query = db.prepare(
-      std::string("SELECT d.kind, date(") + DrillLocal + ", 'unixepoch'" +
-          stepModifiers(period.trend) +
-          "), sum(d.size), sum(d.first_try), sum(d.seconds) FROM drills d "
+      std::string("SELECT d.kind, ") + DrillDay +
+          ", sum(d.size), sum(d.first_try), sum(d.seconds) FROM drills d "
           "WHERE d.finished AND" +
           drillsBetween() + "GROUP BY 1, 2 ORDER BY 1, 2",
       cause);
@@ -100,8 +96,12 @@ bool readTrend(Database& db, const ProgressPeriod& period, ProgressFigures& figu
     const std::string kind = query.text(0);
     if (figures.trend.empty() || figures.trend.back().kind != kind)
       figures.trend.push_back(TrendLine{kind, {}});
-    figures.trend.back().points.push_back(
-        {parseDay(query.text(1)), query.integer(2), query.integer(3), query.integer(4)});
+    std::vector<TrendPoint>& points = figures.trend.back().points;
+    const Day start = stepStart(period.trend, Day(days(query.integer(1))));
+    if (points.empty() || points.back().start != start) points.push_back(TrendPoint{start});
+    points.back().problems += query.integer(2);
+    points.back().firstTry += query.integer(3);
+    points.back().seconds += query.integer(4);
   }
   if (!query.done()) return cause = db.lastError(), false;
   return true;

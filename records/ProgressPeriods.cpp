@@ -7,20 +7,29 @@ namespace {
 
 using namespace std::chrono;
 
+std::string numbers(const char* format, int first, int second) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, first, second);
+  return text;
+}
+
+int monthOf(const year_month_day& date) { return static_cast<int>(unsigned(date.month())); }
+int dayOf(const year_month_day& date) { return static_cast<int>(unsigned(date.day())); }
+
 struct StepRule {
-  const char* sqlModifiers;   // after 'unixepoch' in date()
-  const char* captionFormat;  // of year, month, day
+  std::string (*caption)(const year_month_day& start);
   Day (*start)(Day day);
   Day (*next)(Day start);
 };
 
 // Indexed by Step.
 constexpr StepRule StepRules[] = {
-    {"", "%2$d/%3$d", [](Day day) { return day; }, [](Day start) { return start + days(1); }},
-    {", '-6 days', 'weekday 1'", "%2$d/%3$d〜",
+    {[](const year_month_day& d) { return numbers("%d/%d", monthOf(d), dayOf(d)); },
+     [](Day day) { return day; }, [](Day start) { return start + days(1); }},
+    {[](const year_month_day& d) { return numbers("%d/%d〜", monthOf(d), dayOf(d)); },
      [](Day day) { return day - (weekday(day) - Monday); },
      [](Day start) { return start + days(7); }},
-    {", 'start of month'", "%1$d/%2$d",
+    {[](const year_month_day& d) { return numbers("%d/%d", int(d.year()), monthOf(d)); },
      [](Day day) {
        const year_month_day date(day);
        return sys_days(date.year() / date.month() / 1);
@@ -50,14 +59,6 @@ std::vector<Day> steps(Step step, Day first, Day last) {
   return all;
 }
 
-std::string stepCaption(Step step, Day start) {
-  const year_month_day date(start);
-  char text[32];
-  std::snprintf(text, sizeof text, rule(step).captionFormat, static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return text;
-}
-
-const char* stepModifiers(Step step) { return rule(step).sqlModifiers; }
+std::string stepCaption(Step step, Day start) { return rule(step).caption(year_month_day(start)); }
 
 }  // namespace records

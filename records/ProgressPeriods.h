@@ -39,7 +39,4 @@ std::vector<Day> steps(Step step, Day first, Day last);
 // A short caption of a step for an axis: "12/3", "12/1〜", "2026/12".
 std::string stepCaption(Step step, Day start);
 
-// The SQL date() modifiers that take a day to the first day of its step.
-const char* stepModifiers(Step step);
-
 }  // namespace records

@@ -19,6 +19,8 @@
 #include "qt/FontSubstitutes.h"
 #include "qt/recordspage/RecordsPage.h"
 #include "records/Database.h"
+#include "records/DrillList.h"
+#include "records/Progress.h"
 
 namespace {
 
@@ -73,6 +75,21 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(&page)) return 1;
   page.grab();
   std::printf("page opened with its plots drawn: %.0f ms\n", since(timer));
+
+  // The queries alone, each period, on a connection of their own.
+  {
+    std::string cause;
+    auto db = records::Database::open(file, records::Database::Access::ReadOnly, cause);
+    for (const records::ProgressPeriod& period : records::ProgressPeriods) {
+      timer.restart();
+      const auto figures = db ? records::readProgress(*db, period, now, cause) : std::nullopt;
+      const double progress = since(timer);
+      timer.restart();
+      if (figures) records::listDrills(*db, figures->first, figures->last, 1000, cause);
+      std::printf("queries of %s: figures %.0f ms, drills %.0f ms\n", period.caption, progress,
+                  since(timer));
+    }
+  }
 
   auto* sections = page.findChild<QListWidget*>("sections");
   // A change of period, each way, drawn again with the plots on show.
