@@ -12,7 +12,9 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,10 @@
 namespace {
 
 double since(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+
+// Processor time too: on a busy machine it is what the page itself costs,
+// whatever else runs.
+double cpuMilliseconds() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // Noon of a day given as YYYY-MM-DD, in Japan's offset; or of the last drill.
 records::Moment today(const std::string& file, const char* day) {
@@ -71,10 +77,12 @@ int main(int argc, char** argv) {
 
   QElapsedTimer timer;
   timer.start();
+  double cpu = cpuMilliseconds();
   page.show();
   if (!QTest::qWaitForWindowExposed(&page)) return 1;
   page.grab();
-  std::printf("page opened with its plots drawn: %.0f ms\n", since(timer));
+  std::printf("page opened with its plots drawn: %.0f ms (%.0f ms of processor time)\n",
+              since(timer), cpuMilliseconds() - cpu);
 
   // The queries alone, each period, on a connection of their own.
   {
@@ -82,12 +90,13 @@ int main(int argc, char** argv) {
     auto db = records::Database::open(file, records::Database::Access::ReadOnly, cause);
     for (const records::ProgressPeriod& period : records::ProgressPeriods) {
       timer.restart();
+      cpu = cpuMilliseconds();
       const auto figures = db ? records::readProgress(*db, period, now, cause) : std::nullopt;
-      const double progress = since(timer);
+      const double progress = since(timer), progressCpu = cpuMilliseconds() - cpu;
       timer.restart();
       if (figures) records::listDrills(*db, figures->first, figures->last, 1000, cause);
-      std::printf("queries of %s: figures %.0f ms, drills %.0f ms\n", period.caption, progress,
-                  since(timer));
+      std::printf("queries of %s: figures %.0f ms (%.0f ms of processor time), drills %.0f ms\n",
+                  period.caption, progress, progressCpu, since(timer));
     }
   }
 
@@ -95,17 +104,25 @@ int main(int argc, char** argv) {
   // A change of period, each way, drawn again with the plots on show.
   for (int section : {0, 1, 2}) {
     sections->setCurrentRow(section);
-    std::vector<double> changes;
+    std::vector<double> changes, cpus;
     for (int round = 0; round < 3; ++round)
       for (int period = 0; period < 4; ++period) {
         timer.restart();
+        cpu = cpuMilliseconds();
         page.choosePeriod((period + 1) % 4);
         page.grab();
         changes.push_back(since(timer));
+        cpus.push_back(cpuMilliseconds() - cpu);
+        if (std::getenv("DRIMO_EVERY_CHANGE"))
+          std::printf("  to %s: %.0f ms (%.0f ms)\n", page.period().caption, changes.back(),
+                      cpus.back());
       }
     std::sort(changes.begin(), changes.end());
-    std::printf("change of period, section %d: median %.0f ms, slowest %.0f ms\n", section,
-                changes[changes.size() / 2], changes.back());
+    std::sort(cpus.begin(), cpus.end());
+    std::printf(
+        "change of period, section %d: median %.0f ms (%.0f ms of processor time), slowest %.0f ms "
+        "(%.0f ms)\n",
+        section, changes[changes.size() / 2], cpus[cpus.size() / 2], changes.back(), cpus.back());
   }
 
   const char* sectionNames[] = {"practice", "trend", "facts", "drills", "record"};

@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 
 #include "files/WholeFile.h"
@@ -37,6 +38,14 @@ constexpr int FaultsShown = 50;
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
+
+// The sections, in the order a parent asks: the view and the step that
+// fills it.
+const RecordsPage::Section RecordsPage::Sections[5] = {
+    {"練習のようす", &RecordsPage::showPractice}, {"のびぐあい", &RecordsPage::showTrend},
+    {"にがてな問題", &RecordsPage::showFacts},    {"ドリル", &RecordsPage::showDrills},
+    {"記録について", &RecordsPage::showRecord},
+};
 
 RecordsPage::RecordsPage(const std::string& recordFile, QWidget* parent)
     : QWidget(parent), clock(records::now), file_(recordFile), location_(records::locate()) {
@@ -118,22 +127,18 @@ void RecordsPage::buildControls() {
   fileView_->switchRecording = [this](bool on) { switchRecording(on); };
   fileView_->forgetEverything = [this] { forgetEverything(); };
 
-  // The sections, in the order a parent asks.
-  const std::pair<const char*, QWidget*> sections[] = {
-      {"練習のようす", practice_}, {"のびぐあい", trend_}, {"にがてな問題", facts_},
-      {"ドリル", drills_},         {"記録について", fileView_},
-  };
   sections_ = new QListWidget;
   sections_->setObjectName("sections");
   sections_->setAccessibleName(QString::fromUtf8("見るもの"));
   pages_ = new QStackedWidget;
-  for (const auto& [caption, page] : sections) {
-    sections_->addItem(QString::fromUtf8(caption));
-    pages_->addWidget(page);
+  QWidget* const views[] = {practice_, trend_, facts_, drills_, fileView_};  // as Sections
+  for (std::size_t i = 0; i < std::size(Sections); ++i) {
+    sections_->addItem(QString::fromUtf8(Sections[i].caption));
+    pages_->addWidget(views[i]);
   }
   sections_->setSpacing(6);
   sections_->setFixedWidth(sections_->sizeHintForColumn(0) + 28);
-  connect(sections_, &QListWidget::currentRowChanged, pages_, &QStackedWidget::setCurrentIndex);
+  connect(sections_, &QListWidget::currentRowChanged, this, [this](int row) { showSection(row); });
   sections_->setCurrentRow(0);
 
   auto* body = new QHBoxLayout;
@@ -171,28 +176,43 @@ void RecordsPage::redraw() {
   std::string cause;
   figures_.reset();
   if (record_.db) figures_ = records::readProgress(*record_.db, period(), clock(), cause);
-  const records::ProgressFigures nothing = records::noProgress(period(), clock());
-  const records::ProgressFigures& shown = figures_ ? *figures_ : nothing;
-  practice_->show(shown, period());
-  trend_->show(shown, period());
-  facts_->show(shown);
-  std::optional<std::vector<records::DrillRow>> drills;
-  if (record_.db)
-    drills = records::listDrills(*record_.db, shown.first, shown.last, DrillsView::Listed, cause);
-  drills_->show(drills.value_or(std::vector<records::DrillRow>{}));
+  shown_ = figures_ ? *figures_ : records::noProgress(period(), clock());
 
   if (!record_.db && !record_.cause.empty())
     status_->setText(QString::fromUtf8("記録を開けませんでした。「記録について」を見てください。"));
   else if (record_.db && !figures_)
     status_->setText(QString::fromUtf8("記録を読めませんでした: ") + text(cause));
-  else if (shown.drills == 0 && !record_.db)
+  else if (!record_.db)
     status_->setText(QString::fromUtf8("まだ記録がありません。ドリモでドリルをすると、ここに出てきます。"));
   else
-    status_->setText(QString::fromUtf8("%1〜%2").arg(dayText(shown.first), dayText(shown.last)));
+    status_->setText(QString::fromUtf8("%1〜%2").arg(dayText(shown_.first), dayText(shown_.last)));
   const bool something = figures_ && figures_->drills > 0;
   print_->setEnabled(something);
   savePdf_->setEnabled(something);
-  showRecord();
+
+  // Only the section on show is drawn now; the others when they are chosen.
+  std::fill(stale_.begin(), stale_.end(), true);
+  showSection(sections_->currentRow());
+}
+
+void RecordsPage::showSection(int index) {
+  if (index < 0 || index >= static_cast<int>(stale_.size())) return;
+  pages_->setCurrentIndex(index);
+  if (!opened_ || !stale_[static_cast<std::size_t>(index)]) return;
+  stale_[static_cast<std::size_t>(index)] = false;
+  (this->*Sections[index].fill)();
+}
+
+void RecordsPage::showPractice() { practice_->show(shown_, period()); }
+void RecordsPage::showTrend() { trend_->show(shown_, period()); }
+void RecordsPage::showFacts() { facts_->show(shown_); }
+
+void RecordsPage::showDrills() {
+  std::string cause;
+  std::optional<std::vector<records::DrillRow>> drills;
+  if (record_.db)
+    drills = records::listDrills(*record_.db, shown_.first, shown_.last, DrillsView::Listed, cause);
+  drills_->show(drills.value_or(std::vector<records::DrillRow>{}));
 }
 
 void RecordsPage::showRecord() {

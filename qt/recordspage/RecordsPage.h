@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,7 +70,19 @@ class RecordsPage : public QWidget {
  private:
   void buildControls();
   void redraw();
+  void showSection(int index);
+  void showPractice();
+  void showTrend();
+  void showFacts();
+  void showDrills();
   void showRecord();
+
+  struct Section {
+    const char* caption;
+    void (RecordsPage::*fill)();
+  };
+  static const Section Sections[5];
+  std::array<bool, 5> stale_{};  // to be filled when next shown
   void switchRecording(bool on);
   void forgetEverything();
   void showError(const QString& message, const QString& detail = {});
@@ -82,6 +95,7 @@ class RecordsPage : public QWidget {
   bool opened_ = false;
   int period_ = 0;
   std::optional<records::ProgressFigures> figures_;
+  records::ProgressFigures shown_;  // the figures, or the empty period
 
   QComboBox* periods_ = nullptr;
   QLineEdit* name_ = nullptr;

@@ -72,11 +72,12 @@ TEST_F(RecordsPageTest, WithoutARecordItSaysSoAndMakesNoFile) {
   EXPECT_TRUE(child<QLabel>(*page, "recordStatus")->text().contains(QString::fromUtf8("まだ記録がありません")));
   EXPECT_FALSE(child<QPushButton>(*page, "saveReport")->isEnabled());
   EXPECT_EQ(child<QTableWidget>(*page, "practiceTable")->rowCount(), 28);
+  child<QListWidget>(*page, "sections")->setCurrentRow(4);
   EXPECT_EQ(child<QLabel>(*page, "recordSize")->text(), QString::fromUtf8("まだ記録がありません"));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(file_)));
 }
 
-TEST_F(RecordsPageTest, PeriodListRedrawsEveryPart) {
+TEST_F(RecordsPageTest, PeriodListRedrawsEverySection) {
   writeSmallRecord();
   auto page = shownPage();
   auto* totals = child<QLabel>(*page, "practiceTotals");
@@ -86,7 +87,10 @@ TEST_F(RecordsPageTest, PeriodListRedrawsEveryPart) {
   QTest::keyClick(periods, Qt::Key_Down);  // three months: the evening before counts too
   EXPECT_EQ(page->period().days, 91);
   EXPECT_TRUE(totals->text().contains(QString::fromUtf8("ドリル 4回")));
+  auto* sections = child<QListWidget>(*page, "sections");
+  sections->setCurrentRow(3);
   EXPECT_EQ(child<QTableWidget>(*page, "drillsTable")->rowCount(), 4);
+  sections->setCurrentRow(2);
   // 6 ÷ 2 in the even map: divisor 2 is the second column, quotient 3 the third row.
   auto* even = child<QTableWidget>(*page, "evenMap");
   EXPECT_EQ(even->item(2, 1)->text(), "1");
@@ -137,6 +141,8 @@ TEST_F(RecordsPageTest, AnOpenedDrillShowsEveryProblemWithItsWrongDigits) {
 TEST_F(RecordsPageTest, TheSwitchAndDeletingEverything) {
   writeSmallRecord();
   auto page = shownPage();
+  child<QListWidget>(*page, "sections")->setCurrentRow(3);
+  ASSERT_EQ(child<QTableWidget>(*page, "drillsTable")->rowCount(), 3);
   child<QListWidget>(*page, "sections")->setCurrentRow(4);
   auto* recording = child<QCheckBox>(*page, "recording");
   EXPECT_TRUE(recording->isChecked());
@@ -154,6 +160,7 @@ TEST_F(RecordsPageTest, TheSwitchAndDeletingEverything) {
   QTest::mouseClick(forget, Qt::LeftButton);
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(page->figures()->drills, 0);
+  child<QListWidget>(*page, "sections")->setCurrentRow(3);
   EXPECT_EQ(child<QTableWidget>(*page, "drillsTable")->rowCount(), 0);
 }
 
