@@ -50,60 +50,50 @@ std::optional<Day> firstDrillDay(Database& db, std::string& cause, bool& ok) {
   return dayOf(first.integer(0));
 }
 
-bool readPractice(Database& db, const ProgressPeriod& period, ProgressFigures& figures,
-                  std::string& cause) {
+// Practice and the trend from one pass over the period's drills, grouped
+// by kind, finished or not, and day: the trend takes the finished ones.
+bool readDrills(Database& db, const ProgressPeriod& period, ProgressFigures& figures,
+                std::string& cause) {
   // A drill left unfinished counts the problems answered in it.
   Statement query = db.prepare(
-      std::string("SELECT ") + DrillDay + ", count(*), "
+      std::string("SELECT d.kind, d.finished, ") + DrillDay + ", count(*), "
           "sum(CASE WHEN d.finished THEN d.size ELSE (SELECT count(*) FROM problems p "
           "WHERE p.drill_id = d.id AND p.answer_ms IS NOT NULL) END), "
-          "sum(coalesce(d.seconds, (d.ended_ms - d.started_ms) / 1000, 0)) "
+          "sum(coalesce(d.seconds, (d.ended_ms - d.started_ms) / 1000, 0)), "
+          "sum(coalesce(d.first_try, 0)) "
           "FROM drills d WHERE" +
-          drillsBetween() + "GROUP BY 1",
+          drillsBetween() + "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3",
       cause);
   if (!query) return false;
   query.bind(1, secondsOf(figures.first)).bind(2, secondsOf(figures.last + days(1)));
-  std::map<Day, PracticeStep> counted;
+  std::map<Day, PracticeStep> practice;
   while (query.step()) {
-    const Day start = stepStart(period.practice, Day(days(query.integer(0))));
-    PracticeStep& step = counted.try_emplace(start, PracticeStep{start}).first->second;
-    step.drills += query.integer(1);
-    step.problems += query.integer(2);
-    step.seconds += query.integer(3);
-  }
-  if (!query.done()) return cause = db.lastError(), false;
-  for (Day start : steps(period.practice, figures.first, figures.last)) {
-    const auto found = counted.find(start);
-    figures.practice.push_back(found != counted.end() ? found->second : PracticeStep{start});
-    figures.drills += figures.practice.back().drills;
-    figures.problems += figures.practice.back().problems;
-    figures.seconds += figures.practice.back().seconds;
-  }
-  return true;
-}
+    const Day day = Day(days(query.integer(2)));
+    const Day practiceStart = stepStart(period.practice, day);
+    PracticeStep& step = practice.try_emplace(practiceStart, PracticeStep{practiceStart}).first->second;
+    step.drills += query.integer(3);
+    step.problems += query.integer(4);
+    step.seconds += query.integer(5);
+    if (query.integer(1) == 0) continue;
 
-bool readTrend(Database& db, const ProgressPeriod& period, ProgressFigures& figures,
-               std::string& cause) {
-  Statement query = db.prepare(
-      std::string("SELECT d.kind, ") + DrillDay +
-          ", sum(d.size), sum(d.first_try), sum(d.seconds) FROM drills d "
-          "WHERE d.finished AND" +
-          drillsBetween() + "GROUP BY 1, 2 ORDER BY 1, 2",
-      cause);
-  if (!query) return false;
-  query.bind(1, secondsOf(figures.first)).bind(2, secondsOf(figures.last + days(1)));
-  while (query.step()) {
     const std::string kind = query.text(0);
     if (figures.trend.empty() || figures.trend.back().kind != kind)
       figures.trend.push_back(TrendLine{kind, {}});
     std::vector<TrendPoint>& points = figures.trend.back().points;
-    const Day start = stepStart(period.trend, Day(days(query.integer(1))));
-    if (points.empty() || points.back().start != start) points.push_back(TrendPoint{start});
-    points.back().problems += query.integer(2);
-    points.back().firstTry += query.integer(3);
-    points.back().seconds += query.integer(4);
+    const Day trendStart = stepStart(period.trend, day);
+    if (points.empty() || points.back().start != trendStart) points.push_back(TrendPoint{trendStart});
+    points.back().problems += query.integer(4);
+    points.back().seconds += query.integer(5);
+    points.back().firstTry += query.integer(6);
   }
   if (!query.done()) return cause = db.lastError(), false;
+  for (Day start : steps(period.practice, figures.first, figures.last)) {
+    const auto found = practice.find(start);
+    figures.practice.push_back(found != practice.end() ? found->second : PracticeStep{start});
+    figures.drills += figures.practice.back().drills;
+    figures.problems += figures.practice.back().problems;
+    figures.seconds += figures.practice.back().seconds;
+  }
   return true;
 }
 
@@ -190,8 +180,8 @@ std::optional<ProgressFigures> readProgress(Database& db, const ProgressPeriod& 
     if (!ok) return std::nullopt;
     figures.first = std::min(first.value_or(figures.last), figures.last);
   }
-  if (!readPractice(db, period, figures, cause) || !readTrend(db, period, figures, cause) ||
-      !readFacts(db, figures, cause) || !readMostMissed(db, figures, cause))
+  if (!readDrills(db, period, figures, cause) || !readFacts(db, figures, cause) ||
+      !readMostMissed(db, figures, cause))
     return std::nullopt;
   return figures;
 }
