@@ -115,25 +115,24 @@ bool paintProgressReport(QPagedPaintDevice& device, const ReportContent& content
                    PracticeView::totals(figures) + overall(figures));
   painter.drawLine(QPointF(0, 128), QPointF(Width, 128));
 
-  drawChart(painter, QRectF(0, 138, Width, 250),
+  drawChart(painter, QRectF(0, 138, Width, 300),
             [&](QChart* chart) { drawPractice(chart, figures, content.period); });
-  drawChart(painter, QRectF(0, 398, Width / 2 - 8, 250), [&](QChart* chart) {
-    drawTrend(chart, TrendMeasures[0], figures, content.period);
-  });
-  drawChart(painter, QRectF(Width / 2 + 8, 398, Width / 2 - 8, 250), [&](QChart* chart) {
-    drawTrend(chart, TrendMeasures[1], figures, content.period);
-  });
+  for (int half = 0; half < 2; ++half)
+    drawChart(painter, QRectF(half * (Width / 2 + 8), 450, Width / 2 - 8, 300), [&](QChart* chart) {
+      drawTrend(chart, TrendMeasures[half], figures, content.period, 5);
+      chart->legend()->setAlignment(Qt::AlignBottom);  // the width for the days
+    });
 
   painter.setFont(font(20, true));
-  painter.drawText(QRectF(0, 660, Width, 30), Qt::AlignLeft | Qt::AlignVCenter,
+  painter.drawText(QRectF(0, 770, Width, 30), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::fromUtf8("にがてな問題（数はまちがえた回数、色はまちがえた割合）"));
   double x = 0;
   for (const FactGrid& grid : FactGrids) {
-    drawGrid(painter, QPointF(x, 724), grid, figures.facts);
+    drawGrid(painter, QPointF(x, 834), grid, figures.facts);
     x += Header + Cell * 9 + 60;
   }
   double legendX = 0;
-  const double legendY = 724 + CellHigh * 11 + 10;
+  const double legendY = 834 + CellHigh * 11 + 10;
   painter.setFont(font(13));
   for (const MissShade& shade : MissShades) {
     painter.setBrush(QColor(shade.colour));
@@ -148,7 +147,7 @@ bool paintProgressReport(QPagedPaintDevice& device, const ReportContent& content
   painter.setFont(font(20, true));
   painter.drawText(QRectF(0, listY, Width, 30), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::fromUtf8("よくまちがえる問題"));
-  painter.setFont(font(16));
+  painter.setFont(font(15));
   if (figures.mostMissed.empty())
     painter.drawText(QRectF(0, listY + 34, Width, 26), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromUtf8("この期間にまちがえた問題はありません。"));

@@ -17,7 +17,7 @@
 namespace qtui {
 
 void drawTrend(QChart* chart, const TrendMeasure& measure, const records::ProgressFigures& figures,
-               const records::ProgressPeriod& period) {
+               const records::ProgressPeriod& period, int labels) {
   const std::vector<records::Day> steps = records::steps(period.trend, figures.first, figures.last);
   QStringList captions;
   for (records::Day start : steps)
@@ -40,7 +40,7 @@ void drawTrend(QChart* chart, const TrendMeasure& measure, const records::Progre
     }
     series.push_back(path);
   }
-  addSeries(chart, series, stepAxis(captions),
+  addSeries(chart, series, stepAxis(captions, labels),
                 countAxis(top, measure.least, QString::fromUtf8(measure.unit), measure.format));
   chart->setTitle(QString::fromUtf8(measure.title));
   chart->legend()->setAlignment(Qt::AlignRight);

@@ -29,8 +29,9 @@ inline constexpr TrendMeasure TrendMeasures[] = {
 };
 
 // One measure's lines alone, on any chart (the page's, the printed report's).
+// At most about `labels` captions along the bottom.
 void drawTrend(QChart* chart, const TrendMeasure& measure, const records::ProgressFigures& figures,
-               const records::ProgressPeriod& period);
+               const records::ProgressPeriod& period, int labels = 10);
 
 class TrendView : public QWidget {
  public:
