@@ -3,7 +3,7 @@
 # metainfo all carry the program's desktop name, DRIMO_APP_ID.
 include(GNUInstallDirs)
 
-install(TARGETS drimo drimo-worksheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS drimo drimo-worksheet drimo-records RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(DRIMO_DIST ${PROJECT_SOURCE_DIR}/dist)
 # The pupils' window, and the teachers' worksheet window ("ドリモ プリント").
@@ -43,10 +43,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/drimo/drimo")
-# The libraries (Qt 6 Widgets and PrintSupport, libjpeg-turbo, the C++
-# runtime) come from dpkg-shlibdeps; the fonts are not linked, so they are
-# named here.
+# The libraries (Qt 6 Widgets and PrintSupport, libjpeg-turbo, SQLite, the
+# C++ runtime) come from dpkg-shlibdeps; SQLite is named as well, since the
+# learning record is useless without it, and the fonts are not linked, so
+# they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-morisawa-bizud-gothic, fonts-klee, libqt6charts6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0, libqt6charts6, fonts-morisawa-bizud-gothic, fonts-klee")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

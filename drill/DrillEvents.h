@@ -17,13 +17,14 @@ enum class DrillKind { Even, Remainder, Hard };
 
 struct DrillKindName {
   DrillKind kind;
-  std::string_view name;  // as kept in the record and its exports
+  std::string_view name;     // as kept in the record and its exports
+  std::string_view caption;  // as the start button says it
 };
 
 inline constexpr DrillKindName DrillKinds[] = {
-    {DrillKind::Even, "even"},
-    {DrillKind::Remainder, "remainder"},
-    {DrillKind::Hard, "hard"},
+    {DrillKind::Even, "even", "わりきれるわり算"},
+    {DrillKind::Remainder, "remainder", "あまりのあるわり算"},
+    {DrillKind::Hard, "hard", "むずかしい問題だけ"},
 };
 
 constexpr std::string_view kindName(DrillKind kind) {

@@ -104,8 +104,9 @@ Database& Database::operator=(Database&& other) noexcept {
 
 Database::~Database() { sqlite3_close(db_); }
 
-bool Database::configure(int busyMs, std::string& cause) {
-  sqlite3_busy_timeout(db_, busyMs);
+void Database::waitForLocks(int ms) { sqlite3_busy_timeout(db_, ms); }
+
+bool Database::configure(std::string& cause) {
   // A file in memory keeps its memory journal. Each commit reaches the disk
   // before the next: the writes run on a thread of their own, so the wait
   // for the disk never meets a key, and a power cut loses at most the

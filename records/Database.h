@@ -60,9 +60,10 @@ class Database {
   Database& operator=(Database&& other) noexcept;
   ~Database();
 
-  // WAL, every commit synced, a wait for another writer of at most busyMs,
-  // and foreign keys.
-  bool configure(int busyMs, std::string& cause);
+  // How long a statement waits for another connection's lock.
+  void waitForLocks(int ms);
+  // WAL, every commit synced, and foreign keys.
+  bool configure(std::string& cause);
 
   bool exec(std::string_view sql, std::string& cause);
   Statement prepare(std::string_view sql, std::string& cause);

@@ -16,12 +16,6 @@ CREATE TABLE fact_months (
   PRIMARY KEY (month, dividend, divisor)
 ) WITHOUT ROWID;
 CREATE INDEX fact_months_by_fact ON fact_months (divisor, dividend, month);
-CREATE INDEX problems_missed_by_fact ON problems (dividend, divisor, shown_ms) WHERE first_try = 0;
--- Every figure the page counts of a drill, in start order: a period's
--- drills are read from the index alone, never from the table, whose rows
--- lie in the order of their random ids.
-CREATE INDEX drills_by_start_figures
-  ON drills (started_ms, started_offset, finished, kind, size, first_try, seconds, ended_ms);
 
 INSERT INTO fact_months (month, dividend, divisor, shown, missed)
 SELECT strftime('%Y-%m', p.shown_ms / 1000 + d.started_offset * 60, 'unixepoch'),
@@ -60,6 +54,7 @@ BEGIN
   ON CONFLICT DO UPDATE SET shown = shown + 1, missed = missed + excluded.missed;
 END;
 
+-- A count that reaches nothing goes: deleted records leave no trace here.
 CREATE TRIGGER fact_months_take AFTER DELETE ON problems WHEN OLD.first_try IS NOT NULL
 BEGIN
   UPDATE fact_months SET shown = shown - 1, missed = missed - (OLD.first_try = 0)
@@ -67,6 +62,7 @@ BEGIN
                           coalesce((SELECT started_offset FROM drills WHERE id = OLD.drill_id), 0) * 60,
                           'unixepoch')
      AND dividend = OLD.dividend AND divisor = OLD.divisor;
+  DELETE FROM fact_months WHERE shown <= 0 AND dividend = OLD.dividend AND divisor = OLD.divisor;
 END;
 
 -- A drill's problems go before the drill itself, so that the problems'

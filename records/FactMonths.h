@@ -8,8 +8,7 @@
 namespace records {
 
 // The schema step that makes the table (filled from the rows already
-// there), its triggers and the indexes the progress page reads by: the
-// last miss of each fact, and every figure of a drill in start order.
+// there), its triggers and the index a fact's months are read by.
 extern const char FactMonthsSql[];
 
 }  // namespace records

@@ -16,7 +16,12 @@ OpenedFile tryOpen(const std::string& path, int busyMs) {
   OpenedFile opened;
   auto db = Database::open(path, Database::Access::ReadWrite, opened.cause);
   if (!db) return opened;
-  if (!db->configure(busyMs, opened.cause)) {
+  // The version is read before anything is set: a newer program's file is
+  // left exactly as it is, journal mode included.
+  db->waitForLocks(busyMs);
+  opened.state = inspectSchema(*db, opened.cause);
+  if (opened.state != SchemaState::Current) return opened;
+  if (!db->configure(opened.cause)) {
     opened.state = isBrokenFile(db->lastErrorCode()) ? SchemaState::NotARecord
                                                      : SchemaState::Failed;
     return opened;

@@ -94,14 +94,4 @@ bool switchRecording(const Location& location, bool on, std::string& cause) {
   return true;
 }
 
-bool forgetEverything(Database& db, std::string& cause) {
-  Transaction transaction(db);
-  // Rows first through their own tables: the counts kept beside them follow
-  // without a row-by-row walk.
-  return transaction.begin(cause) && db.exec("DELETE FROM wrong_digits", cause) &&
-         db.exec("DELETE FROM problems", cause) && db.exec("DELETE FROM fact_months", cause) &&
-         db.exec("DELETE FROM drills", cause) && db.exec("DELETE FROM faults", cause) &&
-         transaction.commit(cause);
-}
-
 }  // namespace records

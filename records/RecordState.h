@@ -1,7 +1,7 @@
 // The record itself as a parent or teacher sees it: where the file is, how
 // large, whether recording is on, what went wrong with it (faults written
 // down by the recorder, broken files set aside); switching recording on and
-// off, and deleting every record.
+// off.
 #pragma once
 
 #include <cstdint>
@@ -48,8 +48,5 @@ std::vector<Fault> recordFaults(Database& db, int limit, std::string& cause);
 // Recording on (the mark removed) or off (the mark made, and the folder
 // with it).
 bool switchRecording(const Location& location, bool on, std::string& cause);
-
-// Deletes every drill, problem and fault in one transaction.
-bool forgetEverything(Database& db, std::string& cause);
 
 }  // namespace records

@@ -16,8 +16,10 @@ Recorder::Recorder(std::optional<Location> location, std::ostream& errors)
                false) {}
 
 std::unique_ptr<Recorder> Recorder::writingInline(const std::string& path, std::ostream& errors) {
-  return std::unique_ptr<Recorder>(
-      new Recorder(std::make_unique<Keeper>(path, std::nullopt, errors), true));
+  auto keeper = std::make_unique<Keeper>(path, std::nullopt, errors);
+  std::vector<Event> nothing;
+  keeper->keep(nothing);  // opens the database at once
+  return std::unique_ptr<Recorder>(new Recorder(std::move(keeper), true));
 }
 
 Recorder::~Recorder() {

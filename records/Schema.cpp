@@ -1,4 +1,4 @@
-// Schema version 1, and the table of migrations that lead to the current one.
+// The table of migrations that lead from an empty file to the current schema.
 //
 // Times are UTC milliseconds since 1970 (…_ms) with the local offset from UTC
 // in minutes at that moment (…_offset), so a day in the pupil's own calendar
@@ -74,9 +74,22 @@ CREATE TABLE faults (
   what       TEXT    NOT NULL
 );
 )sql"},
-    // What the progress page counts by: facts month by month, and the
-    // last time each fact was missed.
-    {2, FactMonthsSql},
+    // Indexes that answer a records page from the index alone: the list of
+    // drills, the facts missed (over any period, with the day last missed),
+    // and one fact's history by period.
+    {2, R"sql(
+DROP INDEX drills_by_start;
+CREATE INDEX drills_by_start ON drills (started_ms, id, kind, size, started_offset, ended_ms,
+  ended_offset, finished, first_try, mistakes, rate, seconds);
+DROP INDEX problems_missed;
+CREATE INDEX problems_missed ON problems (dividend, divisor, shown_ms, first_try)
+  WHERE first_try = 0;
+DROP INDEX problems_by_fact;
+CREATE INDEX problems_by_fact ON problems (dividend, divisor, shown_ms);
+)sql"},
+    // What a records page counts facts by over long periods: the facts
+    // month by month, kept by triggers.
+    {3, FactMonthsSql},
 };
 
 int readInteger(Database& db, const char* sql, std::string& cause, bool& ok) {
@@ -96,7 +109,11 @@ int tableCount(Database& db, std::string& cause, bool& ok) {
 SchemaState classify(Database& db, int& version, std::string& cause) {
   bool ok = false;
   version = readInteger(db, "PRAGMA user_version", cause, ok);
-  if (!ok) return db.lastErrorCode() == SQLITE_NOTADB ? SchemaState::NotARecord : SchemaState::Failed;
+  if (!ok) {
+    const int primary = db.lastErrorCode() & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? SchemaState::NotARecord
+                                                                 : SchemaState::Failed;
+  }
   const int application = readInteger(db, "PRAGMA application_id", cause, ok);
   if (!ok) return SchemaState::Failed;
   const int tables = tableCount(db, cause, ok);
@@ -119,18 +136,13 @@ int currentSchemaVersion() { return std::prev(std::end(Migrations))->version; }
 
 SchemaState inspectSchema(Database& db, std::string& cause) {
   int version = 0;
-  const SchemaState state = classify(db, version, cause);
-  if (state == SchemaState::Current && version < currentSchemaVersion()) {
-    cause = "the record is of an older version; open it with the program once";
-    return SchemaState::Failed;
-  }
-  return state;
+  return classify(db, version, cause);
 }
 
-SchemaState prepareSchema(Database& db, std::string& cause) {
+SchemaState prepareSchema(Database& db, std::string& cause, int upTo) {
   int version = 0;
   SchemaState state = classify(db, version, cause);
-  if (state != SchemaState::Current || version == currentSchemaVersion()) return state;
+  if (state != SchemaState::Current || version >= upTo) return state;
 
   // Another window may be migrating the same file: decide again under the
   // write lock.
@@ -139,7 +151,7 @@ SchemaState prepareSchema(Database& db, std::string& cause) {
   state = classify(db, version, cause);
   if (state != SchemaState::Current) return state;
   for (const Migration& step : Migrations) {
-    if (step.version <= version) continue;
+    if (step.version <= version || step.version > upTo) continue;
     if (!db.exec(step.sql, cause)) return SchemaState::Failed;
     if (!db.exec("PRAGMA user_version = " + std::to_string(step.version), cause))
       return SchemaState::Failed;

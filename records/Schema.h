@@ -17,14 +17,15 @@ inline constexpr int ApplicationId = 0x4472696d;  // "Drim"
 int currentSchemaVersion();
 
 enum class SchemaState {
-  Current,     // ready to read and write
+  Current,     // ready to read and write (an older file once migrated)
   Newer,       // written by a newer program: read what can be read, write nothing
   NotARecord,  // another program's database, or not a database at all
   Failed,      // could not be read or brought up to date; cause says why
 };
 
-// Reads the version and, when the file is older, migrates it.
-SchemaState prepareSchema(Database& db, std::string& cause);
+// Reads the version and, when the file is older, migrates it (to upTo only:
+// tests make files of earlier versions that way).
+SchemaState prepareSchema(Database& db, std::string& cause, int upTo = currentSchemaVersion());
 
 // Reads the version only; for readers that must never write.
 SchemaState inspectSchema(Database& db, std::string& cause);

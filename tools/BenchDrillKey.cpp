@@ -1,8 +1,11 @@
 // Measures how long a typed answer digit takes to reach the window's pixels:
 // the key event, the answer check with its feedback and log line, and the
 // repaint of what changed. Runs offscreen through drills of 100 problems,
-// right answers and wrong digits with their C, and reports the times against
-// one frame at 60 Hz: drimo_bench_drill_key [keys]
+// right answers and wrong digits with their C, with the learning record on
+// (a file on disk in a temporary folder), and reports the times against one
+// frame at 60 Hz: drimo_bench_drill_key [keys] [--no-record]
+#include <unistd.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -10,11 +13,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
 #include <vector>
 
 #include "app/Form1.h"
 #include "qt/FontSubstitutes.h"
 #include "qt/FormWindow.h"
+#include "records/Recorder.h"
 
 namespace {
 
@@ -45,8 +52,17 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   qtui::installFontSubstitutes();
   const int wanted = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+  const bool recording = !(argc > 2 && std::string(argv[2]) == "--no-record");
 
+  char folder[] = "/tmp/drimo-bench-XXXXXX";
+  if (!::mkdtemp(folder)) return 2;
+  const records::Location location{std::string(folder) + "/drimo"};
+  records::Recorder recorder(location, std::cerr);
   app::TForm1 form;
+  if (recording) {
+    form.Events = &recorder;
+    recorder.start();
+  }
   qtui::FormWindow window(form);
   window.setTimersRunning(false);
   window.show();
@@ -90,12 +106,21 @@ int main(int argc, char** argv) {
 
   const double windowArea = static_cast<double>(window.width()) * window.height();
   std::printf(
-      "key press to pixels over %zu keys: median %.3f ms, 95%% %.3f ms, max %.3f ms "
-      "(one frame: %.0f ms)\n",
-      times.size(), percentile(times, 0.5), percentile(times, 0.95),
-      *std::max_element(times.begin(), times.end()), FrameMs);
+      "key press to pixels over %zu keys, recording %s: median %.3f ms, 95%% %.3f ms, "
+      "99%% %.3f ms, max %.3f ms (one frame: %.0f ms)\n",
+      times.size(), recording ? "on" : "off", percentile(times, 0.5), percentile(times, 0.95),
+      percentile(times, 0.99), *std::max_element(times.begin(), times.end()), FrameMs);
   std::printf(
       "repainted per key: %.1f%% of the window on average\n",
       100.0 * static_cast<double>(paintedArea) / static_cast<double>(times.size()) / windowArea);
+  recorder.windowClosed();
+  recorder.flush();
+  std::error_code ignored;
+  if (recording)
+    std::printf("record file and its journal: %ju bytes\n",
+                static_cast<std::uintmax_t>(std::filesystem::file_size(location.file(), ignored) +
+                                            std::filesystem::file_size(location.file() + "-wal",
+                                                                       ignored)));
+  std::filesystem::remove_all(folder, ignored);
   return percentile(times, 0.95) < FrameMs ? 0 : 1;
 }

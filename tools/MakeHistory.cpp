@@ -1,5 +1,5 @@
 // Writes a synthetic learning record: years of daily practice, seeded, so a
-// given seed always gives the same record. Each day has 10 to 18 drills,
+// given seed always gives the same record. Each day has 14 to 20 drills,
 // mostly of 100 problems (ten years come to about 5 million problem rows);
 // each fact has a difficulty of its own, so some facts are missed far more
 // often than others, and a pupil gets faster over the years. The rows go
@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::int64_t DayMs = 24LL * 3600 * 1000;
 constexpr std::int32_t OffsetMinutes = 9 * 60;  // Japan
-constexpr std::int32_t Sizes[] = {10, 20, 50, 100, 100, 100, 100, 100, 100, 100};
+constexpr std::int32_t Sizes[] = {10, 20, 50, 100, 100, 100, 100, 100, 100, 100, 100, 100};
 
 struct Fact {
   std::int32_t dividend, divisor, quotient, remainder;
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   std::mt19937_64 random(seed);
   std::vector<std::vector<Fact>> factsByKind;
   for (const auto& row : drill::DrillKinds) factsByKind.push_back(factsOf(row.kind, random));
-  std::uniform_int_distribution<int> drillsADay(10, 18);
+  std::uniform_int_distribution<int> drillsADay(14, 20);
   std::uniform_int_distribution<int> pickKind(0, static_cast<int>(std::size(drill::DrillKinds)) - 1);
   std::uniform_int_distribution<int> pickSize(0, static_cast<int>(std::size(Sizes)) - 1);
   std::uniform_real_distribution<double> unit(0.0, 1.0);

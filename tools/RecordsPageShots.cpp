@@ -21,8 +21,8 @@
 #include "qt/FontSubstitutes.h"
 #include "qt/recordspage/RecordsPage.h"
 #include "records/Database.h"
-#include "records/DrillList.h"
 #include "records/Progress.h"
+#include "records/Reading.h"
 
 namespace {
 
@@ -94,7 +94,12 @@ int main(int argc, char** argv) {
       const auto figures = db ? records::readProgress(*db, period, now, cause) : std::nullopt;
       const double progress = since(timer), progressCpu = cpuMilliseconds() - cpu;
       timer.restart();
-      if (figures) records::listDrills(*db, figures->first, figures->last, 1000, cause);
+      const auto secondsOf = [](records::Day day) {
+        return std::chrono::sys_seconds(day).time_since_epoch().count();
+      };
+      if (figures)
+        records::listDrills(*db, secondsOf(figures->first),
+                            secondsOf(figures->last + std::chrono::days(1)), 1000, cause);
       std::printf("queries of %s: figures %.0f ms (%.0f ms of processor time), drills %.0f ms\n",
                   period.caption, progress, progressCpu, since(timer));
     }

@@ -8,6 +8,8 @@ DRIMO_PACKAGES=(
   qt6-base-dev                     # Qt 6 Widgets, PrintSupport, Test; offscreen platform
   qt6-charts-dev libqt6opengl6-dev # Qt Charts: the records page's plots (needs Qt OpenGL's CMake files)
   libjpeg62-turbo-dev              # JPEG decoding of the pictures
+  libsqlite3-dev                   # the learning record (SQLite)
+  sqlite3                          # tests look into record files with its shell
   libgtest-dev libgmock-dev        # tests
   fonts-morisawa-bizud-gothic      # BIZ UDPGothic, BIZ UDGothic: the window's Japanese text
   fonts-klee                       # Klee One: school-book digits on worksheets

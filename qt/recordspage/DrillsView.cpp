@@ -46,8 +46,8 @@ DrillsView::DrillsView(QWidget* parent) : QWidget(parent) {
   note_->setObjectName("drillsNote");
   table_ = figureTable("drillsTable", QString::fromUtf8("ドリルの一覧"),
                        {QString::fromUtf8("始めた時刻"), QString::fromUtf8("ドリル"),
-                        QString::fromUtf8("題数"), QString::fromUtf8("答えた"),
-                        QString::fromUtf8("一回目で正解"), QString::fromUtf8("まちがい"),
+                        QString::fromUtf8("題数"), QString::fromUtf8("一回目で正解"),
+                        QString::fromUtf8("まちがい"),
                         QString::fromUtf8("時間"), QString::fromUtf8("ようす")});
   // Measuring a thousand rows for their widths costs more than the rows.
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -70,11 +70,21 @@ DrillsView::DrillsView(QWidget* parent) : QWidget(parent) {
 void DrillsView::show(const std::vector<records::DrillRow>& drills) {
   drills_ = drills;
   std::vector<QStringList> rows;
-  for (const records::DrillRow& d : drills)
+  const QString none = QString::fromUtf8("—");
+  for (const records::DrillRow& d : drills) {
+    // A drill left unfinished has no results, only the time it was left.
+    const std::optional<std::int64_t> seconds =
+        d.seconds ? d.seconds
+                  : d.ended ? std::optional<std::int64_t>((d.ended->ms - d.started.ms) / 1000)
+                            : std::nullopt;
     rows.push_back({momentText(d.started), kindCaption(d.kind), countText(d.size),
-                    countText(d.answered), percentText(d.firstTry, d.answered) + QString(" (%1)").arg(d.firstTry),
-                    countText(d.mistakes), durationText(d.seconds),
+                    d.firstTry ? QString("%1 (%2)").arg(countText(*d.firstTry),
+                                                        percentText(*d.firstTry, d.size))
+                               : none,
+                    d.mistakes ? countText(*d.mistakes) : none,
+                    seconds ? durationText(*seconds) : none,
                     QString::fromUtf8(d.finished ? "終わった" : "途中まで")});
+  }
   fillTable(table_, rows);
   note_->setText(drills.empty() ? QString::fromUtf8("この期間のドリルはありません。")
                  : drills.size() >= static_cast<std::size_t>(Listed)

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "records/DrillList.h"
+#include "records/Reading.h"
 
 class QLabel;
 class QPushButton;

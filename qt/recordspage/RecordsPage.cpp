@@ -21,7 +21,8 @@
 #include <iterator>
 
 #include "files/WholeFile.h"
-#include "records/DrillList.h"
+#include "records/Forget.h"
+#include "records/Reading.h"
 #include "qt/recordspage/DrillsView.h"
 #include "qt/recordspage/FactMap.h"
 #include "qt/recordspage/FigureText.h"
@@ -37,6 +38,17 @@ constexpr int FaultsShown = 50;
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
+std::int64_t localSeconds(records::Day day) {
+  return std::chrono::sys_seconds(day).time_since_epoch().count();
+}
+
+// The record's own folder: the usual place, or the folder of the file given.
+std::optional<records::Location> locationOf(const std::string& file) {
+  if (file.empty()) return records::locate();
+  const std::size_t slash = file.rfind('/');
+  return records::Location{slash == std::string::npos ? "." : file.substr(0, slash)};
+}
+
 }  // namespace
 
 // The sections, in the order a parent asks: the view and the step that
@@ -48,7 +60,7 @@ const RecordsPage::Section RecordsPage::Sections[5] = {
 };
 
 RecordsPage::RecordsPage(const std::string& recordFile, QWidget* parent)
-    : QWidget(parent), clock(records::now), file_(recordFile), location_(records::locate()) {
+    : QWidget(parent), clock(records::now), file_(recordFile), location_(locationOf(recordFile)) {
   if (file_.empty() && location_) file_ = location_->file();
   choosePdfFile = [this](const QString& suggestedName) {
     QFileDialog dialog(this, QString::fromUtf8("レポートをPDFに保存"));
@@ -122,7 +134,9 @@ void RecordsPage::buildControls() {
   };
   drills_->problemsOf = [this](std::int64_t drill) {
     std::string cause;
-    return record_.db ? records::drillProblems(*record_.db, drill, cause) : std::nullopt;
+    std::optional<records::DrillRecord> read;
+    if (record_.db) read = records::readDrill(*record_.db, drill, cause);
+    return read ? std::optional(read->problems) : std::nullopt;
   };
   fileView_->switchRecording = [this](bool on) { switchRecording(on); };
   fileView_->forgetEverything = [this] { forgetEverything(); };
@@ -211,7 +225,9 @@ void RecordsPage::showDrills() {
   std::string cause;
   std::optional<std::vector<records::DrillRow>> drills;
   if (record_.db)
-    drills = records::listDrills(*record_.db, shown_.first, shown_.last, DrillsView::Listed, cause);
+    drills = records::listDrills(*record_.db, localSeconds(shown_.first),
+                                 localSeconds(shown_.last + std::chrono::days(1)),
+                                 DrillsView::Listed, cause);
   drills_->show(drills.value_or(std::vector<records::DrillRow>{}));
 }
 
@@ -238,11 +254,11 @@ void RecordsPage::switchRecording(bool on) {
 }
 
 void RecordsPage::forgetEverything() {
-  if (!record_.db || !confirmForget()) return;
+  if (!location_ || !confirmForget()) return;
   std::string cause;
-  if (record_.newer || !records::forgetEverything(*record_.db, cause))
+  if (record_.newer || !records::forgetEverything(*location_, cause))
     showError(QString::fromUtf8("記録を消せませんでした。"), text(cause));
-  redraw();
+  reload();
 }
 
 ReportContent RecordsPage::reportContent() const {

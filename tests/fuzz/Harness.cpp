@@ -37,6 +37,7 @@ Harness::Harness(std::uint32_t clockSeed, const std::function<void(app::TForm1&)
   ensureDistinctPictures(*form_);
   if (prepare) prepare(*form_);
   checker_ = std::make_unique<Checker>(*form_);
+  record_ = std::make_unique<RecordCheck>(*form_);
 }
 
 void Harness::run(const std::vector<Event>& events) {
@@ -61,6 +62,7 @@ void Harness::step(const Event& e, Checker::Depth depth) {
   checker_->before(e);
   apply(e);
   checker_->after(e, static_cast<int>(errors_.size() - errorsBefore));
+  if (depth == Checker::Depth::Full) record_->check();
 }
 
 void Harness::runUnchecked(const Event& e) { step(e, Checker::Depth::ModelOnly); }

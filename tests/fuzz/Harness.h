@@ -15,6 +15,7 @@
 #include "app/Form1.h"
 #include "fuzz/Events.h"
 #include "fuzz/Invariants.h"
+#include "fuzz/RecordCheck.h"
 #include "fuzz/TestPrinter.h"
 
 namespace fuzz {
@@ -51,6 +52,7 @@ class Harness {
   TestPrinter printer_;
   std::unique_ptr<app::TForm1> form_;
   std::unique_ptr<Checker> checker_;
+  std::unique_ptr<RecordCheck> record_;  // recording on, into memory
   std::vector<std::string> errors_;
   std::uint32_t clock_;
 };

@@ -125,7 +125,7 @@ TEST_F(RecordsPageTest, AnOpenedDrillShowsEveryProblemWithItsWrongDigits) {
   child<QListWidget>(*page, "sections")->setCurrentRow(3);
   auto* drills = child<QTableWidget>(*page, "drillsTable");
   ASSERT_EQ(drills->rowCount(), 3);
-  EXPECT_EQ(drills->item(1, 7)->text(), QString::fromUtf8("途中まで"));  // newest first
+  EXPECT_EQ(drills->item(1, 6)->text(), QString::fromUtf8("途中まで"));  // newest first
   drills->setCurrentCell(1, 0);
   QTest::mouseClick(child<QPushButton>(*page, "openDrill"), Qt::LeftButton);
   auto* dialog = page->findChild<QDialog*>("drillProblems");

@@ -12,7 +12,7 @@
 #include "records/HandMadeRecord.h"
 #include "records/Progress.h"
 #include "records/RecordFile.h"
-#include "records/RecordState.h"
+#include "records/Forget.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST_F(SmallRecord, LongerPeriodsReachBackAndStepByWeekOrMonth) {
 
 TEST_F(SmallRecord, ForgettingLeavesNothingToCount) {
   std::string cause;
-  ASSERT_TRUE(records::forgetEverything(*opened_.db, cause)) << cause;
+  ASSERT_TRUE(records::forgetEverything(records::Location{folder_.path()}, cause)) << cause;
   const records::ProgressFigures figures = read("全部");
   EXPECT_EQ(figures.drills, 0);
   EXPECT_TRUE(figures.facts.empty());
@@ -168,10 +168,10 @@ struct Golden {
 
 TEST_F(SyntheticHistory, EveryPeriodMatchesItsGoldenFiguresAndItsRows) {
   const Golden goldens[] = {
-      {"4週間", "2017-01-18", 390, 30270, 91836, 405, 2489, "16 ÷ 2: 26 of 129, 2017-02-14"},
-      {"3か月", "2016-11-16", 633, 49550, 161421, 405, 4569, "56 ÷ 6: 47 of 222, 2017-02-13"},
-      {"1年", "2016-02-16", 633, 49550, 161421, 405, 4569, "56 ÷ 6: 47 of 222, 2017-02-13"},
-      {"全部", "2017-01-01", 633, 49550, 161421, 405, 4569, "56 ÷ 6: 47 of 222, 2017-02-13"},
+      {"4週間", "2017-01-18", 486, 39700, 120141, 405, 3081, "76 ÷ 9: 33 of 170, 2017-02-14"},
+      {"3か月", "2016-11-16", 759, 61300, 198321, 405, 5415, "66 ÷ 9: 54 of 283, 2017-02-13"},
+      {"1年", "2016-02-16", 759, 61300, 198321, 405, 5415, "66 ÷ 9: 54 of 283, 2017-02-13"},
+      {"全部", "2017-01-01", 759, 61300, 198321, 405, 5415, "66 ÷ 9: 54 of 283, 2017-02-13"},
   };
   for (const Golden& golden : goldens) {
     SCOPED_TRACE(golden.period);
