@@ -73,16 +73,17 @@ void DrillsView::show(const std::vector<records::DrillRow>& drills) {
   const QString none = QString::fromUtf8("—");
   for (const records::DrillRow& d : drills) {
     // A drill left unfinished has no results, only the time it was left.
-    const std::optional<std::int64_t> seconds =
-        d.seconds ? d.seconds
-                  : d.ended ? std::optional<std::int64_t>((d.ended->ms - d.started.ms) / 1000)
-                            : std::nullopt;
+    QString time = none;
+    if (d.seconds)
+      time = durationText(*d.seconds);
+    else if (d.ended)
+      time = durationText((d.ended->ms - d.started.ms) / 1000);
     rows.push_back({momentText(d.started), kindCaption(d.kind), countText(d.size),
                     d.firstTry ? QString("%1 (%2)").arg(countText(*d.firstTry),
                                                         percentText(*d.firstTry, d.size))
                                : none,
                     d.mistakes ? countText(*d.mistakes) : none,
-                    seconds ? durationText(*seconds) : none,
+                    time,
                     QString::fromUtf8(d.finished ? "終わった" : "途中まで")});
   }
   fillTable(table_, rows);
