@@ -16,6 +16,9 @@ TeacherWindow::TeacherWindow(const std::string& recordFile, QWidget* parent)
   addTab(sheets_, QString::fromUtf8("プリント"));
   addTab(records_, QString::fromUtf8("きろく"));
   setDocumentMode(true);
+  // The title names the page on show: "ドリモ プリント", "ドリモ きろく".
+  connect(this, &QTabWidget::currentChanged, this,
+          [this](int index) { setWindowTitle(QString::fromUtf8("ドリモ ") + tabText(index)); });
   resize(sheets_->size());
 }
 
