@@ -254,7 +254,9 @@ void RecordsPage::switchRecording(bool on) {
 }
 
 void RecordsPage::forgetEverything() {
-  if (!location_ || !confirmForget()) return;
+  // Forgetting works on the record in its own place only, never on a file
+  // of another name that the page was given to show.
+  if (!location_ || location_->file() != file_ || !confirmForget()) return;
   std::string cause;
   if (record_.newer || !records::forgetEverything(*location_, cause))
     showError(QString::fromUtf8("記録を消せませんでした。"), text(cause));
