@@ -18,7 +18,6 @@ constexpr int LastDivisor = 9;
 constexpr int LastQuotient = 9;
 constexpr int CellWidth = 46;
 constexpr int CellHeight = 26;
-constexpr int HistoryMonths = 6;
 
 int columns(const FactGrid& grid) { return LastDivisor - grid.firstDivisor + 1; }
 int rows(const FactGrid& grid) { return LastQuotient - grid.firstQuotient + 1; }

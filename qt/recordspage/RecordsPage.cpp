@@ -35,6 +35,7 @@ namespace qtui {
 namespace {
 
 constexpr int FaultsShown = 50;
+constexpr int HistoryMonths = 6;  // of a fact pointed at on the map
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
@@ -129,7 +130,7 @@ void RecordsPage::buildControls() {
   fileView_ = new RecordFileView;
   facts_->history = [this](const records::FactRange& range) {
     std::string cause;
-    return record_.db ? records::factHistory(*record_.db, range, 6, cause)
+    return record_.db ? records::factHistory(*record_.db, range, HistoryMonths, cause)
                       : std::vector<records::FactMonth>{};
   };
   drills_->problemsOf = [this](std::int64_t drill) {
