@@ -104,6 +104,13 @@ std::string printOrder(const SheetOrder& order, vcl::TPrinterBackend& printer,
   return failure;
 }
 
+std::int32_t problemsOnSheet(const SheetOrder& order) {
+  if (order.isPreset()) return defaultCount(order.kind);
+  TForm1 form;
+  form.Dispatch([&] { buildAndShuffle(form, order); });
+  return std::min(order.count.value_or(defaultCount(order.kind)), form.Tables.ProblemCount);
+}
+
 std::string_view sheetName(SheetKind kind) {
   switch (kind) {
     case SheetKind::Even90:

@@ -66,6 +66,9 @@ struct SheetOrder {
 std::string printOrder(const SheetOrder& order, vcl::TPrinterBackend& printer,
                        const std::function<void()>& finish = {});
 
+// The problems the order prints: its count, capped at the size of its list.
+std::int32_t problemsOnSheet(const SheetOrder& order);
+
 // What a sheet is called on the command line and in file names.
 std::string_view sheetName(SheetKind kind);
 // The preset's count and spin edit values, which the custom sheet of the same

@@ -20,6 +20,9 @@ class MemoryFile {
   const std::string& path() const { return path_; }
   // Everything written to it so far; nothing when it cannot be read.
   std::optional<std::string> contents() const;
+  // Whether it has reached the process's file size limit (ulimit -f), past
+  // which writes to it fail, even in memory.
+  bool atSizeLimit() const;
 
  private:
   int fd_ = -1;

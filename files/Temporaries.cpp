@@ -35,24 +35,6 @@ void removePendingAndRaise(int signal) {
   raise(signal);
 }
 
-void installHandlers() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    struct sigaction action {};
-    action.sa_handler = removePendingAndRaise;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : CaughtSignals) {
-      struct sigaction old {};
-      if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
-        sigaction(signal, &action, nullptr);
-    }
-    // Beyond a size limit a write fails with EFBIG instead of ending the process.
-    struct sigaction old {};
-    if (sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
-      ::signal(SIGXFSZ, SIG_IGN);
-  });
-}
-
 // The process that made a hidden name, or 0 when it is not one of ours.
 pid_t ownerOf(std::string_view name) {
   if (!name.starts_with(Prefix)) return 0;
@@ -71,6 +53,24 @@ bool ended(pid_t pid) { return pid != getpid() && kill(pid, 0) != 0 && errno == 
 
 }  // namespace
 
+void prepareSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action {};
+    action.sa_handler = removePendingAndRaise;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : CaughtSignals) {
+      struct sigaction old {};
+      if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+        sigaction(signal, &action, nullptr);
+    }
+    // Beyond a size limit a write fails with EFBIG instead of ending the process.
+    struct sigaction old {};
+    if (sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+      ::signal(SIGXFSZ, SIG_IGN);
+  });
+}
+
 std::string temporaryName() {
   static constexpr char Letters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -78,7 +78,8 @@ std::string temporaryName() {
   if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
     static std::atomic<unsigned> counter{0};
     const unsigned seed = counter++ * 2654435761u ^ static_cast<unsigned>(getpid());
-    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
+    for (std::size_t i = 0; i < sizeof bytes; ++i)
+      bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
   }
   std::string name(Prefix);
   name += std::to_string(getpid()) + "-";
@@ -87,7 +88,6 @@ std::string temporaryName() {
 }
 
 void removeOnSignal(int dirFd, const std::string& name) {
-  installHandlers();
   if (name.size() >= sizeof pending.name) return;
   pending.armed = 0;
   pending.dirFd = dirFd;

@@ -12,10 +12,13 @@ namespace files {
 // A fresh hidden name of this process, short whatever the target's name.
 std::string temporaryName();
 
+// Installs, once, the handlers that remove the name in use (where a signal
+// still has its default action), and makes a size limit a failing write
+// rather than the end of the process. Every write starts here.
+void prepareSignals();
+
 // Marks the name in the folder open as dirFd as the one to remove on a
-// signal, until forgotten. Installs the handlers on first use (where a
-// signal still has its default action) and makes a size limit a failing
-// write rather than the end of the process.
+// signal, until forgotten.
 void removeOnSignal(int dirFd, const std::string& name);
 void forgetOnSignal();
 

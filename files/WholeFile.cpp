@@ -150,6 +150,7 @@ WriteResult writeWhole(const std::string& path, std::string_view content,
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty() || name == "." || name == "..") return failed(EISDIR);
+  prepareSignals();
 
   struct stat existing {};
   const bool nameTaken = lstat(path.c_str(), &existing) == 0;

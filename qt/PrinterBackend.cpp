@@ -3,12 +3,16 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <cerrno>
+#include <cstring>
 
 #include "files/MemoryFile.h"
+#include "files/Printable.h"
 #include "files/WholeFile.h"
 #include "qt/CanvasPainting.h"
 #include "qt/FontSubstitutes.h"
 #include "qt/PictureCache.h"
+#include "qt/WriteFailure.h"
 
 namespace qtui {
 
@@ -170,17 +174,21 @@ void PrinterBackend::endCapture(bool delivered) {
   const std::string file = pdf->file.toStdString();
   std::optional<std::string> bytes = pdf->memory.contents();
   // A complete PDF ends with its end-of-file mark.
-  if (!bytes || bytes->rfind("%%EOF") == std::string::npos)
-    throw vcl::EPrinter("PDF ファイル「" + file + "」を作れませんでした。");
+  if (!bytes || bytes->rfind("%%EOF") == std::string::npos) {
+    files::WriteResult failure;
+    failure.error = pdf->memory.atSizeLimit() ? EFBIG : ENOMEM;
+    failure.cause = std::strerror(failure.error);
+    throw vcl::EPrinter("PDF を作れませんでした。" + writeFailureText(failure) + "（" +
+                        failure.cause + "）");
+  }
   deliverPdf(file, std::move(*bytes));
 }
 
 void PrinterBackend::deliverPdf(const std::string& file, std::string pdf) {
   const files::WriteResult written = files::writeWhole(file, pdf);
   if (written) return;
-  if (written.readOnly)
-    throw vcl::EPrinter("PDF ファイル「" + file + "」は読み取り専用なので、書きかえませんでした。");
-  throw vcl::EPrinter("PDF ファイル「" + file + "」に書き込めませんでした（" + written.cause + "）。");
+  throw vcl::EPrinter("PDF ファイル「" + files::printable(file) + "」に書き込めませんでした。" +
+                      writeFailureText(written));
 }
 
 }  // namespace qtui

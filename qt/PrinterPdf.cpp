@@ -5,6 +5,8 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include "files/Printable.h"
+
 namespace qtui {
 namespace {
 
@@ -36,7 +38,11 @@ PdfBook::PdfBook(Paper paper) : PdfPrinter([](int) { return "sheets.pdf"; }, pap
   bindJobsIntoOneDocument();
 }
 
-void PdfBook::deliverPdf(const std::string& /*file*/, std::string pdf) { document_ = std::move(pdf); }
+std::string PdfBook::cannotStartMessage() const { return "PDF を作れませんでした。"; }
+
+void PdfBook::deliverPdf(const std::string& /*file*/, std::string pdf) {
+  document_ = std::move(pdf);
+}
 
 void PdfPrinter::prepareJob() {
   current_ = fileForJob_(++jobs_);
@@ -44,7 +50,7 @@ void PdfPrinter::prepareJob() {
 }
 
 std::string PdfPrinter::cannotStartMessage() const {
-  return "PDF ファイル「" + current_ + "」に書き込めませんでした。";
+  return "PDF ファイル「" + files::printable(current_) + "」に書き込めませんでした。";
 }
 
 void PdfPrinter::jobEnded() { written_.push_back(current_); }

@@ -26,11 +26,14 @@
 #include <optional>
 
 #include "app/Form1.h"
+#include "app/SheetFit.h"
 #include "files/WholeFile.h"
 #include "qt/FontSubstitutes.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
+#include "qt/WriteFailure.h"
+#include "vcl/Exceptions.h"
 #include "vcl/FontNames.h"
 
 namespace qtui {
@@ -247,6 +250,8 @@ void SheetWindow::buildControls() {
 
   c.note = named(new QLabel, "note", QString::fromUtf8("お知らせ"));
   c.note->setWordWrap(true);
+  // Room for a note of two lines, so that one never pushes the buttons.
+  c.note->setMinimumHeight(2 * c.note->fontMetrics().lineSpacing());
   c.note->setStyleSheet("color: #b00000");
 
   auto* side = new QVBoxLayout;
@@ -337,12 +342,18 @@ app::SheetOrder SheetWindow::readOrder() const {
 void SheetWindow::optionsChanged() {
   if (!c_->note) return;  // still building
   order_ = readOrder();
-  const bool printable = order_.kind != SheetKind::Times || rowsLeaveSomething();
-  c_->note->setText(printable ? QString() : QString::fromUtf8("段を１つ以上えらんでください。"));
-  c_->print->setEnabled(printable);
-  c_->savePdf->setEnabled(printable);
-
   setPdfPage(*previewPrinter_, paperOf(order_));
+  QString refusal;
+  if (order_.kind == SheetKind::Times && !rowsLeaveSomething()) {
+    refusal = QString::fromUtf8("段を１つ以上えらんでください。");
+  } else {
+    PreviewPrinter page(*previewPrinter_);
+    if (const auto why = app::sheetRefusal(order_, page)) refusal = text(*why);
+  }
+  c_->note->setText(refusal);
+  c_->print->setEnabled(refusal.isEmpty());
+  c_->savePdf->setEnabled(refusal.isEmpty());
+
   previewFailure_.clear();
   preview_->updatePreview();
   if (!previewFailure_.empty()) showError(text(previewFailure_));
@@ -372,7 +383,14 @@ void SheetWindow::print() {
   // The window's paper, whatever the dialog offered: the sheets are laid out
   // on the page they were previewed on.
   printer.setPaper(paperOf(order_));
-  const std::string failure = printSheets(printer);
+  // The chosen printer's page may hold less than the preview's.
+  std::string failure;
+  try {
+    failure = app::sheetRefusal(order_, printer).value_or("");
+  } catch (const vcl::Exception& e) {
+    failure = e.what();
+  }
+  if (failure.empty()) failure = printSheets(printer);
   if (!failure.empty()) showError(text(failure));
 }
 
@@ -381,10 +399,6 @@ void SheetWindow::saveAsPdf() {
   const QString name = text(std::string(app::sheetName(order_.kind))) + ".pdf";
   const QString path = choosePdfFile(folder.isEmpty() ? name : folder + "/" + name);
   if (path.isEmpty()) return;
-  const QString cannotSave = QString::fromUtf8(
-                                 "「%1」に保存できませんでした。フォルダがあるか、"
-                                 "そこに書き込めるかを確かめてください。")
-                                 .arg(QFileInfo(path).fileName());
   PdfBook book(paperOf(order_));
   const std::string failure = printSheets(book, [&book] { book.finish(); });
   if (!failure.empty()) {
@@ -394,7 +408,10 @@ void SheetWindow::saveAsPdf() {
   // The file dialog has asked before a file is replaced, read-only or not.
   const files::WriteResult written =
       files::writeWhole(path.toStdString(), book.document(), {.replaceReadOnly = true});
-  if (!written) showError(cannotSave, text(written.cause));
+  if (!written)
+    showError(QString::fromUtf8("「%1」に保存できませんでした。%2")
+                  .arg(QFileInfo(path).fileName(), text(writeFailureText(written))),
+              text(written.cause));
 }
 
 // One message at a time, over the window; the options stay as they are.
