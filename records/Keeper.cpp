@@ -67,6 +67,7 @@ bool Keeper::keep(std::vector<Event>& pending) {
     pending.clear();
     return true;
   }
+
   // Switched off, nothing is written, not even a folder.
   if (location_ && recordingOff(*location_)) {
     pending.clear();
@@ -77,7 +78,10 @@ bool Keeper::keep(std::vector<Event>& pending) {
     pending.resize(MaxPending);
     fault("backlog", "too many answers wait to be written; later ones are not recorded");
   }
-  if (!ready()) return false;
+  if (!ready()) {
+    if (newer_) pending.clear();  // a newer program's file takes nothing, now or later
+    return newer_;
+  }
   writeFaults();
   if (pending.empty()) return true;
 

@@ -31,6 +31,19 @@ void playDrill(records::Recorder& r) {
   r.answeredRight(2);
 }
 
+// Two drills recorded by one window, with everything written between
+// them; what the window said on standard error.
+std::string twoDrillsSaying(const records::Location& where) {
+  std::ostringstream errors;
+  records::Recorder recorder(where, errors);
+  recorder.start();
+  playDrill(recorder);
+  recorder.flush();
+  playDrill(recorder);
+  recorder.flush();
+  return errors.str();
+}
+
 struct Counts {
   std::int64_t drills = -1, problems = -1, wrongDigits = -1, faults = -1;
 };
@@ -81,16 +94,9 @@ TEST(RecordFaults, RandomBytesAreMovedAsideAndANewRecordStarts) {
   for (char& c : noise) c = static_cast<char>(random());
   std::ofstream(where.file(), std::ios::binary) << noise;
 
-  std::ostringstream errors;
-  {
-    records::Recorder recorder(where, errors);
-    recorder.start();
-    playDrill(recorder);
-    recorder.flush();
-    playDrill(recorder);
-  }
-  EXPECT_EQ(lines(errors.str()), 1) << errors.str();
-  EXPECT_NE(errors.str().find("moved to"), std::string::npos);
+  const std::string errors = twoDrillsSaying(where);
+  EXPECT_EQ(lines(errors), 1) << errors;
+  EXPECT_NE(errors.find("moved to"), std::string::npos);
   const Counts c = countRows(where.file());
   EXPECT_EQ(c.drills, 2);
   EXPECT_EQ(c.faults, 1);
@@ -115,17 +121,10 @@ TEST(RecordFaults, NewerFileIsNeitherChangedNorWrittenTo) {
     ASSERT_TRUE(opened.db->exec("PRAGMA journal_mode=DELETE; PRAGMA user_version = 99", cause));
   }
   const std::string before = fileBytes(where.file());
-  std::ostringstream errors;
-  {
-    records::Recorder recorder(where, errors);
-    recorder.start();
-    playDrill(recorder);
-    recorder.flush();
-    playDrill(recorder);
-  }
+  const std::string errors = twoDrillsSaying(where);
   EXPECT_TRUE(fileBytes(where.file()) == before) << "the newer file was changed";
-  EXPECT_EQ(lines(errors.str()), 1) << errors.str();
-  EXPECT_NE(errors.str().find("newer version"), std::string::npos);
+  EXPECT_EQ(lines(errors), 1) << errors;
+  EXPECT_NE(errors.find("newer version"), std::string::npos);
 }
 
 TEST(RecordFaults, LockedFileWaitsWithoutBlockingAndCatchesUp) {
@@ -225,15 +224,8 @@ TEST(RecordFaults, ReadOnlyFolderRecordsNothingAndSaysSoOnce) {
   } else {
     ASSERT_EQ(::mkdir(where.folder.c_str(), 0500), 0);
   }
-  std::ostringstream errors;
-  {
-    records::Recorder recorder(where, errors);
-    recorder.start();
-    playDrill(recorder);
-    recorder.flush();
-    playDrill(recorder);
-  }
-  EXPECT_EQ(lines(errors.str()), 1) << errors.str();
+  const std::string errors = twoDrillsSaying(where);
+  EXPECT_EQ(lines(errors), 1) << errors;
   EXPECT_FALSE(std::filesystem::exists(where.file()));
 }
 

@@ -11,17 +11,8 @@ drive="$2"
 rounds="${3:-4}"
 RANDOM="${4:-$$}"
 work="$(mktemp -d)"
-xvfb=
-cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/data"
+source "$(dirname "$0")/../start-xvfb.bash"
+export XDG_DATA_HOME="$work/data"
 record="$work/data/drimo/records.sqlite3"
 
 start=(496 172)             # the even-division start button

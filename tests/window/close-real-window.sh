@@ -8,17 +8,7 @@ set -euo pipefail
 drimo="$1"
 drive="$2"
 work="$(mktemp -d)"
-xvfb=
-cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+source "$(dirname "$0")/../start-xvfb.bash"
 
 # Places in the window: the even-division start button, and where "ＯＫ!"
 # shows in yellow.
