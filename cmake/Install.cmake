@@ -48,6 +48,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/drimo/drimo")
 # learning record is useless without it, and the fonts are not linked, so
 # they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0, fonts-morisawa-bizud-gothic, fonts-klee")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0, libqt6charts6, fonts-morisawa-bizud-gothic, fonts-klee")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

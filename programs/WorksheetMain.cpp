@@ -11,7 +11,7 @@
 
 #include "command/SheetCommand.h"
 #include "qt/Application.h"
-#include "qt/sheetwindow/RunSheetWindow.h"
+#include "qt/teacherwindow/RunTeacherWindow.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int openWindow(char* program) {
   int qtArgc = 1;
   char* qtArgv[] = {program, nullptr};
   qtui::Application application(qtArgc, qtArgv, qtui::Program::Worksheets);
-  return qtui::runSheetWindow();
+  return qtui::runTeacherWindow();
 }
 
 }  // namespace

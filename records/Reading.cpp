@@ -27,6 +27,18 @@ DrillRow drillRow(const Statement& s) {
   return row;
 }
 
+// Every row of a drill query; none (and the cause) when it fails.
+std::optional<std::vector<DrillRow>> drillRows(Statement& s, Database& db, std::string& cause) {
+  if (!s) return std::nullopt;
+  std::vector<DrillRow> rows;
+  while (s.step()) rows.push_back(drillRow(s));
+  if (!s.done()) {
+    cause = db.lastError();
+    return std::nullopt;
+  }
+  return rows;
+}
+
 // Problems and wrong digits of one drill, with statements prepared once.
 class ProblemReader {
  public:
@@ -107,14 +119,23 @@ std::optional<std::int64_t> idFromText(const std::string& text) {
 
 std::optional<std::vector<DrillRow>> listDrills(Database& db, std::string& cause) {
   Statement s = db.prepare(std::string(DrillColumns) + "ORDER BY started_ms DESC, id DESC", cause);
+  return drillRows(s, db, cause);
+}
+
+std::optional<std::vector<DrillRow>> listDrills(Database& db, std::int64_t fromDay,
+                                                std::int64_t toDay, int limit, std::string& cause) {
+  // The start time's index finds them within a day either side (no offset
+  // is a day); the offset then decides.
+  Statement s = db.prepare(
+      std::string(DrillColumns) +
+          "WHERE started_ms >= (?1 - 86400) * 1000 AND started_ms < (?2 + 86400) * 1000 "
+          "AND started_ms / 1000 + started_offset * 60 >= ?1 "
+          "AND started_ms / 1000 + started_offset * 60 < ?2 "
+          "ORDER BY started_ms DESC, id DESC LIMIT ?3",
+      cause);
   if (!s) return std::nullopt;
-  std::vector<DrillRow> rows;
-  while (s.step()) rows.push_back(drillRow(s));
-  if (!s.done()) {
-    cause = db.lastError();
-    return std::nullopt;
-  }
-  return rows;
+  s.bind(1, fromDay).bind(2, toDay).bind(3, std::int64_t{limit});
+  return drillRows(s, db, cause);
 }
 
 std::optional<std::vector<std::int64_t>> drillsStartingWith(Database& db, const std::string& prefix,

@@ -47,6 +47,11 @@ struct DrillRecord {
 // Newest first.
 std::optional<std::vector<DrillRow>> listDrills(Database& db, std::string& cause);
 
+// The drills that started on the pupil's days [fromDay, toDay) (local
+// seconds since 1970, as if UTC), newest first, at most limit.
+std::optional<std::vector<DrillRow>> listDrills(Database& db, std::int64_t fromDay,
+                                                std::int64_t toDay, int limit, std::string& cause);
+
 // The drills whose id, written in hex as the command shows it, begins with
 // prefix.
 std::optional<std::vector<std::int64_t>> drillsStartingWith(Database& db, const std::string& prefix,

@@ -12,6 +12,8 @@
 
 #include <iterator>
 
+#include "records/FactMonths.h"
+
 namespace records {
 namespace {
 
@@ -85,6 +87,9 @@ CREATE INDEX problems_missed ON problems (dividend, divisor, shown_ms, first_try
 DROP INDEX problems_by_fact;
 CREATE INDEX problems_by_fact ON problems (dividend, divisor, shown_ms);
 )sql"},
+    // What a records page counts facts by over long periods: the facts
+    // month by month, kept by triggers.
+    {3, FactMonthsSql},
 };
 
 int readInteger(Database& db, const char* sql, std::string& cause, bool& ok) {

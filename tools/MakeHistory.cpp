@@ -4,7 +4,7 @@
 // each fact has a difficulty of its own, so some facts are missed far more
 // often than others, and a pupil gets faster over the years. The rows go
 // through the records layer exactly as a drill's events do.
-//   drimo_make_history FILE [--years N] [--seed N]
+//   drimo_make_history FILE [--years N | --days N] [--seed N]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +45,7 @@ std::vector<Fact> factsOf(drill::DrillKind kind, std::mt19937_64& random) {
 }
 
 int usage() {
-  std::cerr << "usage: drimo_make_history FILE [--years N] [--seed N]\n";
+  std::cerr << "usage: drimo_make_history FILE [--years N | --days N] [--seed N]\n";
   return 2;
 }
 
@@ -55,17 +55,20 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string path = argv[1];
   int years = 10;
+  int onlyDays = 0;  // a short history for tests, instead of years
   std::uint64_t seed = 1;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--years")
       years = std::atoi(argv[i + 1]);
+    else if (option == "--days")
+      onlyDays = std::atoi(argv[i + 1]);
     else if (option == "--seed")
       seed = std::strtoull(argv[i + 1], nullptr, 10);
     else
       return usage();
   }
-  if (years < 1 || years > 100) return usage();
+  if (years < 1 || years > 100 || onlyDays < 0 || onlyDays > 36500) return usage();
 
   const auto begun = std::chrono::steady_clock::now();
   const std::int64_t firstDay = 1'483'228'800'000LL - OffsetMinutes * 60'000LL;  // 2017-01-01 local
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
   std::uniform_int_distribution<int> digit(0, 9);
 
   std::int64_t problemRows = 0;
-  const int days = years * 365;
+  const int days = onlyDays > 0 ? onlyDays : years * 365;
   for (int day = 0; day < days; ++day) {
     std::vector<records::Event> events;
     // Slower in the first years, quicker later.

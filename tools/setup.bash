@@ -6,6 +6,7 @@ DRIMO_PACKAGES=(
   cmake ninja-build g++            # build
   clang libclang-rt-14-dev         # sanitizer and fuzzing builds
   qt6-base-dev                     # Qt 6 Widgets, PrintSupport, Test; offscreen platform
+  qt6-charts-dev libqt6opengl6-dev # Qt Charts: the records page's plots (needs Qt OpenGL's CMake files)
   libjpeg62-turbo-dev              # JPEG decoding of the pictures
   libsqlite3-dev                   # the learning record (SQLite)
   sqlite3                          # tests look into record files with its shell

@@ -33,7 +33,6 @@
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
 #include "qt/WriteFailure.h"
-#include "qt/sheetwindow/RunSheetWindow.h"
 #include "vcl/Exceptions.h"
 #include "vcl/FontNames.h"
 
@@ -424,12 +423,6 @@ void SheetWindow::showError(const QString& message, const QString& detail) {
   if (!detail.isEmpty()) errorBox_->setDetailedText(detail);
   errorBox_->setAttribute(Qt::WA_DeleteOnClose);
   errorBox_->open();
-}
-
-int runSheetWindow() {
-  SheetWindow window;
-  window.show();
-  return QApplication::exec();
 }
 
 }  // namespace qtui

@@ -1,0 +1,82 @@
+#include "qt/recordspage/ChartStyle.h"
+
+#include <QAbstractSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace qtui {
+namespace {
+
+double roundInterval(double top) {
+  const double rough = std::max(top, 1.0) / 5.0;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (double step : {1.0, 2.0, 5.0})
+    if (step * power >= rough) return std::max(step * power, 1.0);
+  return std::max(10.0 * power, 1.0);
+}
+
+}  // namespace
+
+QChart* newChart() {
+  auto* chart = new QChart;
+  chart->setAnimationOptions(QChart::NoAnimation);
+  chart->setBackgroundRoundness(0);
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  return chart;
+}
+
+void showChart(QChartView* view, QChart* chart) {
+  QChart* old = view->chart();
+  view->setChart(chart);
+  delete old;
+}
+
+QChartView* chartView(const QString& objectName, const QString& accessibleName) {
+  auto* view = new QChartView(newChart());
+  view->setObjectName(objectName);
+  view->setAccessibleName(accessibleName);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumSize(320, 200);
+  return view;
+}
+
+QCategoryAxis* stepAxis(const QStringList& captions, int labels) {
+  auto* axis = new QCategoryAxis;
+  axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  const auto count = static_cast<int>(captions.size());
+  axis->setRange(-0.5, std::max(count, 1) - 0.5);
+  const int every = std::max(1, (count + labels - 1) / labels);
+  // Counted back from the newest step, so today always has its caption.
+  for (int i = (count - 1) % every; i < count; i += every) axis->append(captions[i], i);
+  axis->setGridLineVisible(false);
+  return axis;
+}
+
+QValueAxis* countAxis(double top, double least, const QString& title, const char* format) {
+  auto* axis = new QValueAxis;
+  const double interval = roundInterval(std::max(top, least));
+  axis->setRange(0, std::ceil(std::max(top, least) / interval) * interval);
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(interval);
+  axis->setLabelFormat(format);
+  axis->setTitleText(title);
+  return axis;
+}
+
+void addSeries(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbstractAxis* across,
+               QAbstractAxis* up) {
+  chart->addAxis(across, Qt::AlignBottom);
+  chart->addAxis(up, Qt::AlignLeft);
+  for (QAbstractSeries* s : series) {
+    chart->addSeries(s);
+    s->attachAxis(across);
+    s->attachAxis(up);
+  }
+}
+
+}  // namespace qtui

@@ -1,0 +1,326 @@
+#include "qt/recordspage/RecordsPage.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
+
+#include "files/WholeFile.h"
+#include "records/Forget.h"
+#include "records/Reading.h"
+#include "qt/recordspage/DrillsView.h"
+#include "qt/recordspage/FactMap.h"
+#include "qt/recordspage/FigureText.h"
+#include "qt/recordspage/PracticeView.h"
+#include "qt/recordspage/ProgressReport.h"
+#include "qt/recordspage/RecordFileView.h"
+#include "qt/recordspage/TrendView.h"
+
+namespace qtui {
+namespace {
+
+constexpr int FaultsShown = 50;
+constexpr int HistoryMonths = 6;  // of a fact pointed at on the map
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+std::int64_t localSeconds(records::Day day) {
+  return std::chrono::sys_seconds(day).time_since_epoch().count();
+}
+
+// The record's own folder: the usual place, or the folder of the file given.
+std::optional<records::Location> locationOf(const std::string& file) {
+  if (file.empty()) return records::locate();
+  const std::size_t slash = file.rfind('/');
+  return records::Location{slash == std::string::npos ? "." : file.substr(0, slash)};
+}
+
+}  // namespace
+
+// The sections, in the order a parent asks: the view and the step that
+// fills it.
+const RecordsPage::Section RecordsPage::Sections[5] = {
+    {"練習のようす", &RecordsPage::showPractice}, {"のびぐあい", &RecordsPage::showTrend},
+    {"にがてな問題", &RecordsPage::showFacts},    {"ドリル", &RecordsPage::showDrills},
+    {"記録について", &RecordsPage::showRecord},
+};
+
+RecordsPage::RecordsPage(const std::string& recordFile, QWidget* parent)
+    : QWidget(parent), clock(records::now), file_(recordFile), location_(locationOf(recordFile)) {
+  if (file_.empty() && location_) file_ = location_->file();
+  choosePdfFile = [this](const QString& suggestedName) {
+    QFileDialog dialog(this, QString::fromUtf8("レポートをPDFに保存"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QString::fromUtf8("PDF (*.pdf)"));
+    dialog.setDefaultSuffix("pdf");
+    dialog.selectFile(suggestedName);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().front()
+               : QString();
+  };
+  confirmForget = [this] {
+    return QMessageBox::question(
+               this, QString::fromUtf8("記録をすべて消す"),
+               QString::fromUtf8("これまでのドリルの記録をすべて消します。元には戻せません。消しますか？"),
+               QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Yes;
+  };
+  buildControls();
+}
+
+RecordsPage::~RecordsPage() = default;
+
+void RecordsPage::buildControls() {
+  periods_ = new QComboBox;
+  periods_->setObjectName("period");
+  periods_->setAccessibleName(QString::fromUtf8("期間"));
+  for (const records::ProgressPeriod& period : records::ProgressPeriods)
+    periods_->addItem(QString::fromUtf8(period.caption));
+  connect(periods_, &QComboBox::currentIndexChanged, this, [this](int index) { choosePeriod(index); });
+  auto* periodCaption = new QLabel(QString::fromUtf8("期間(&K):"));
+  periodCaption->setBuddy(periods_);
+
+  name_ = new QLineEdit;
+  name_->setObjectName("pupilName");
+  name_->setAccessibleName(QString::fromUtf8("レポートに書く名前"));
+  name_->setPlaceholderText(QString::fromUtf8("レポートに書く名前"));
+  name_->setMaximumWidth(200);
+  auto* nameCaption = new QLabel(QString::fromUtf8("名前(&N):"));
+  nameCaption->setBuddy(name_);
+
+  print_ = new QPushButton(QString::fromUtf8("レポートを印刷…"));
+  print_->setObjectName("printReport");
+  savePdf_ = new QPushButton(QString::fromUtf8("レポートをPDFに…"));
+  savePdf_->setObjectName("saveReport");
+  connect(print_, &QPushButton::clicked, this, [this] { printReport(); });
+  connect(savePdf_, &QPushButton::clicked, this, [this] { saveReportAsPdf(); });
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(periodCaption);
+  top->addWidget(periods_);
+  top->addSpacing(16);
+  top->addWidget(nameCaption);
+  top->addWidget(name_);
+  top->addStretch();
+  top->addWidget(print_);
+  top->addWidget(savePdf_);
+
+  status_ = new QLabel;
+  status_->setObjectName("recordStatus");
+  status_->setWordWrap(true);
+
+  practice_ = new PracticeView;
+  trend_ = new TrendView;
+  facts_ = new FactMap;
+  drills_ = new DrillsView;
+  fileView_ = new RecordFileView;
+  facts_->history = [this](const records::FactRange& range) {
+    std::string cause;
+    return record_.db ? records::factHistory(*record_.db, range, HistoryMonths, cause)
+                      : std::vector<records::FactMonth>{};
+  };
+  drills_->problemsOf = [this](std::int64_t drill) {
+    std::string cause;
+    std::optional<records::DrillRecord> read;
+    if (record_.db) read = records::readDrill(*record_.db, drill, cause);
+    return read ? std::optional(read->problems) : std::nullopt;
+  };
+  fileView_->switchRecording = [this](bool on) { switchRecording(on); };
+  fileView_->forgetEverything = [this] { forgetEverything(); };
+
+  sections_ = new QListWidget;
+  sections_->setObjectName("sections");
+  sections_->setAccessibleName(QString::fromUtf8("見るもの"));
+  pages_ = new QStackedWidget;
+  QWidget* const views[] = {practice_, trend_, facts_, drills_, fileView_};  // as Sections
+  for (std::size_t i = 0; i < std::size(Sections); ++i) {
+    sections_->addItem(QString::fromUtf8(Sections[i].caption));
+    pages_->addWidget(views[i]);
+  }
+  sections_->setSpacing(6);
+  sections_->setFixedWidth(sections_->sizeHintForColumn(0) + 28);
+  connect(sections_, &QListWidget::currentRowChanged, this, [this](int row) { showSection(row); });
+  sections_->setCurrentRow(0);
+
+  auto* body = new QHBoxLayout;
+  body->addWidget(sections_);
+  body->addWidget(pages_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(status_);
+  layout->addLayout(body, 1);
+}
+
+void RecordsPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!opened_) reload();
+}
+
+void RecordsPage::reload() {
+  opened_ = true;
+  record_ = records::openForReading(file_, clock());
+  redraw();
+}
+
+const records::ProgressPeriod& RecordsPage::period() const {
+  return records::ProgressPeriods[period_];
+}
+
+void RecordsPage::choosePeriod(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(records::ProgressPeriods))) return;
+  period_ = index;
+  if (periods_->currentIndex() != index) periods_->setCurrentIndex(index);
+  if (opened_) redraw();
+}
+
+void RecordsPage::redraw() {
+  std::string cause;
+  figures_.reset();
+  if (record_.db) figures_ = records::readProgress(*record_.db, period(), clock(), cause);
+  shown_ = figures_ ? *figures_ : records::noProgress(period(), clock());
+
+  if (!record_.db && !record_.cause.empty())
+    status_->setText(QString::fromUtf8("記録を開けませんでした。「記録について」を見てください。"));
+  else if (record_.db && !figures_)
+    status_->setText(QString::fromUtf8("記録を読めませんでした: ") + text(cause));
+  else if (!record_.db)
+    status_->setText(QString::fromUtf8("まだ記録がありません。ドリモでドリルをすると、ここに出てきます。"));
+  else
+    status_->setText(QString::fromUtf8("%1〜%2").arg(dayText(shown_.first), dayText(shown_.last)));
+  const bool something = figures_ && figures_->drills > 0;
+  print_->setEnabled(something);
+  savePdf_->setEnabled(something);
+
+  // Only the section on show is drawn now; the others when they are chosen.
+  std::fill(stale_.begin(), stale_.end(), true);
+  showSection(sections_->currentRow());
+}
+
+void RecordsPage::showSection(int index) {
+  if (index < 0 || index >= static_cast<int>(stale_.size())) return;
+  pages_->setCurrentIndex(index);
+  if (!opened_ || !stale_[static_cast<std::size_t>(index)]) return;
+  stale_[static_cast<std::size_t>(index)] = false;
+  (this->*Sections[index].fill)();
+}
+
+void RecordsPage::showPractice() { practice_->show(shown_, period()); }
+void RecordsPage::showTrend() { trend_->show(shown_, period()); }
+void RecordsPage::showFacts() { facts_->show(shown_); }
+
+void RecordsPage::showDrills() {
+  std::string cause;
+  std::optional<std::vector<records::DrillRow>> drills;
+  if (record_.db)
+    drills = records::listDrills(*record_.db, localSeconds(shown_.first),
+                                 localSeconds(shown_.last + std::chrono::days(1)),
+                                 DrillsView::Listed, cause);
+  drills_->show(drills.value_or(std::vector<records::DrillRow>{}));
+}
+
+void RecordsPage::showRecord() {
+  QStringList notes;
+  if (!record_.movedAside.empty())
+    notes << QString::fromUtf8("記録ファイルが壊れていたので %1 として残し、新しい記録を始めました。")
+                 .arg(text(record_.movedAside));
+  if (record_.newer)
+    notes << QString::fromUtf8("新しいドリモで作られた記録です。読むだけで、書き込みません。");
+  else if (!record_.db && !record_.cause.empty())
+    notes << QString::fromUtf8("記録を開けませんでした（%1）。").arg(text(record_.cause));
+  std::vector<records::Fault> faults;
+  std::string cause;
+  if (record_.db) faults = records::recordFaults(*record_.db, FaultsShown, cause);
+  fileView_->show(records::recordState(location_, file_), faults, notes);
+}
+
+void RecordsPage::switchRecording(bool on) {
+  std::string cause;
+  if (!location_ || !records::switchRecording(*location_, on, cause))
+    showError(QString::fromUtf8("記録の入・切を変えられませんでした。"), text(cause));
+  showRecord();
+}
+
+void RecordsPage::forgetEverything() {
+  // Forgetting works on the record in its own place only, never on a file
+  // of another name that the page was given to show.
+  if (!location_ || location_->file() != file_ || !confirmForget()) return;
+  std::string cause;
+  if (record_.newer || !records::forgetEverything(*location_, cause))
+    showError(QString::fromUtf8("記録を消せませんでした。"), text(cause));
+  reload();
+}
+
+ReportContent RecordsPage::reportContent() const {
+  return {name_->text().trimmed(), period(), *figures_, records::localDay(clock())};
+}
+
+bool RecordsPage::paintReport(QPagedPaintDevice& device) const {
+  return figures_ && paintProgressReport(device, reportContent());
+}
+
+void RecordsPage::printReport() {
+  if (!figures_) return;
+  if (QPrinterInfo::availablePrinters().isEmpty())
+    return showError(QString::fromUtf8(
+        "プリンタが見つかりません。プリンタがつながっていて、電源が入っているかを確かめてください。"
+        "ファイルにするときは「レポートをPDFに…」を使ってください。"));
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!paintReport(printer)) showError(QString::fromUtf8("印刷を始められませんでした。"));
+}
+
+void RecordsPage::saveReportAsPdf() {
+  if (!figures_) return;
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString name = QString::fromUtf8("ドリモ_レポート_%1.pdf").arg(text(records::isoDay(figures_->last)));
+  const QString path = choosePdfFile(folder.isEmpty() ? name : folder + "/" + name);
+  if (path.isEmpty()) return;
+  // Made in memory, written whole: a failure leaves any earlier file as it was.
+  QByteArray pdf;
+  {
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setResolution(300);
+    writer.setTitle(QString::fromUtf8("ドリモ 学習のようす"));
+    if (!paintReport(writer))
+      return showError(QString::fromUtf8("レポートを作れませんでした。"));
+  }
+  const files::WriteResult written =
+      files::writeWhole(path.toStdString(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
+                        {.replaceReadOnly = true});
+  if (!written)
+    showError(QString::fromUtf8("「%1」に保存できませんでした。フォルダがあるか、そこに書き込めるかを確かめてください。")
+                  .arg(QFileInfo(path).fileName()),
+              text(written.cause));
+}
+
+void RecordsPage::showError(const QString& message, const QString& detail) {
+  if (errorBox_) errorBox_->close();
+  errorBox_ = new QMessageBox(QMessageBox::Warning, QString::fromUtf8("ドリモ きろく"), message,
+                              QMessageBox::Ok, this);
+  errorBox_->setObjectName("error");
+  errorBox_->setAccessibleName(QString::fromUtf8("エラー"));
+  if (!detail.isEmpty()) errorBox_->setDetailedText(detail);
+  errorBox_->setAttribute(Qt::WA_DeleteOnClose);
+  errorBox_->open();
+}
+
+}  // namespace qtui

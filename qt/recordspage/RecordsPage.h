@@ -1,0 +1,115 @@
+// The page "きろく": what a parent or teacher wants to know in a minute — is
+// the pupil practising, is it getting better, which divisions are still
+// hard — over a period chosen at the top, with the drills, the record
+// itself, and a one-page report to print or save. Everything shown comes
+// from the records layer's queries; the page opens the record only when it
+// is first shown, so the worksheet page starts as quickly as before.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "records/Progress.h"
+#include "records/RecordState.h"
+#include "qt/recordspage/ProgressReport.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMessageBox;
+class QPagedPaintDevice;
+class QPushButton;
+class QStackedWidget;
+
+namespace qtui {
+
+class DrillsView;
+class FactMap;
+class PracticeView;
+class RecordFileView;
+class TrendView;
+
+class RecordsPage : public QWidget {
+ public:
+  // recordFile: empty for the pupil's own record in its usual place.
+  explicit RecordsPage(const std::string& recordFile = {}, QWidget* parent = nullptr);
+  ~RecordsPage() override;
+
+  // Opens the record afresh and shows the chosen period.
+  void reload();
+  // As the period list does.
+  void choosePeriod(int index);
+  const records::ProgressPeriod& period() const;
+  // The figures on show; none before the page was first shown, or when the
+  // record holds nothing or cannot be read.
+  const std::optional<records::ProgressFigures>& figures() const { return figures_; }
+
+  // The report: on a printer chosen in the system's dialog, or as a PDF file.
+  void printReport();
+  void saveReportAsPdf();
+  // Draws the report on a printer or PDF writer already set up; false if
+  // there is nothing to report or the device would not start.
+  bool paintReport(QPagedPaintDevice& device) const;
+
+  // Now, as the page counts its periods (tests fix it).
+  std::function<records::Moment()> clock;
+  // How a PDF file is chosen and a deletion confirmed (tests answer without
+  // a dialog).
+  std::function<QString(const QString& suggestedName)> choosePdfFile;
+  std::function<bool()> confirmForget;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildControls();
+  void redraw();
+  void showSection(int index);
+  void showPractice();
+  void showTrend();
+  void showFacts();
+  void showDrills();
+  void showRecord();
+
+  struct Section {
+    const char* caption;
+    void (RecordsPage::*fill)();
+  };
+  static const Section Sections[5];
+  std::array<bool, 5> stale_{};  // to be filled when next shown
+  void switchRecording(bool on);
+  void forgetEverything();
+  void showError(const QString& message, const QString& detail = {});
+  // The report of the figures on show; only while there are some.
+  ReportContent reportContent() const;
+
+  std::string file_;
+  std::optional<records::Location> location_;
+  records::OpenedRecord record_;
+  bool opened_ = false;
+  int period_ = 0;
+  std::optional<records::ProgressFigures> figures_;
+  records::ProgressFigures shown_;  // the figures, or the empty period
+
+  QComboBox* periods_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* savePdf_ = nullptr;
+  QLabel* status_ = nullptr;
+  QListWidget* sections_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  PracticeView* practice_ = nullptr;
+  TrendView* trend_ = nullptr;
+  FactMap* facts_ = nullptr;
+  DrillsView* drills_ = nullptr;
+  RecordFileView* fileView_ = nullptr;
+  QPointer<QMessageBox> errorBox_;
+};
+
+}  // namespace qtui
