@@ -11,10 +11,6 @@ namespace {
 
 constexpr const char* Program = "drimo-worksheet";
 
-qtui::Paper paperOf(const app::SheetOrder& order) {
-  return order.paper == app::Paper::Letter ? qtui::Paper::Letter : qtui::Paper::A4;
-}
-
 int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, std::ostream& err) {
   const std::string target = pdf.path.empty() ? defaultPdfName(request.order) : pdf.path;
   std::string cause;
@@ -23,7 +19,7 @@ int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, st
     err << Program << ": cannot write " << target << ": " << cause << "\n";
     return NotPrinted;
   }
-  qtui::PdfBook book(file->temporaryPath(), paperOf(request.order));
+  qtui::PdfBook book(file->temporaryPath(), request.order.paper);
   const std::string failure = app::printOrder(request.order, book, [&] { book.finish(); });
   if (!failure.empty()) {
     book.drop();
@@ -41,7 +37,7 @@ int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, st
 int toPrinter(const PrintRequest& request, const PrinterQueue& queue, std::ostream& err) {
   qtui::SystemPrinter printer;
   if (!queue.name.empty()) printer.useQueue(queue.name);
-  printer.setPaper(paperOf(request.order));
+  printer.setPaper(request.order.paper);
   const std::string failure = app::printOrder(request.order, printer);
   if (!failure.empty()) {
     err << Program << ": " << failure << "\n";

@@ -24,6 +24,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/Form1.h"
 #include "command/OutputFile.h"
@@ -38,16 +41,10 @@ namespace qtui {
 namespace {
 
 using app::SheetKind;
-
-constexpr int CustomTimes = 4;     // the radio button of a times sheet of one's own
-constexpr int CustomDivision = 5;  // the radio button of a division sheet of one's own
-constexpr SheetKind DivisionLists[] = {SheetKind::Even, SheetKind::Remainder, SheetKind::Hard};
+using app::SheetKindRow;
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
-
-Paper paperOf(const app::SheetOrder& order) {
-  return order.paper == app::Paper::Letter ? Paper::Letter : Paper::A4;
-}
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A control's caption also names it for screen readers.
 template <typename Widget>
@@ -69,7 +66,12 @@ QSpinBox* numberBox(const QString& objectName, const QString& caption, int minim
 }  // namespace
 
 struct SheetWindow::Controls {
-  std::array<QRadioButton*, 6> kinds{};  // four presets, then times and division of one's own
+  // One per preset, then the times sheet and the division sheet of one's
+  // own; each stands for the kind beside it, the division sheet for the
+  // list chosen.
+  std::vector<std::pair<QRadioButton*, SheetKind>> kinds;
+  QRadioButton* ownDivision = nullptr;
+  std::vector<SheetKind> lists;  // the kinds of the list's items
   std::array<QCheckBox*, 10> rows{};     // index = the row's factor, 0 to 9
   QCheckBox* allRows = nullptr;
   QCheckBox* noZero = nullptr;
@@ -142,21 +144,25 @@ void SheetWindow::buildControls() {
 
   auto* kindBox = new QGroupBox(QString::fromUtf8("プリント"));
   auto* kindLayout = new QVBoxLayout(kindBox);
-  const QString kindCaptions[] = {text(form.Button9.Caption()),
-                                  text(form.Button7.Caption()),
-                                  text(form.Button10.Caption()),
-                                  text(form.Button4.Caption()),
-                                  QString::fromUtf8("かけ算九九（段をえらぶ）"),
-                                  QString::fromUtf8("わり算（問題と数をえらぶ）")};
-  for (std::size_t i = 0; i < c.kinds.size(); ++i) {
-    c.kinds[i] =
-        named(new QRadioButton(kindCaptions[i]), QString("kind%1").arg(i), kindCaptions[i]);
-    kindLayout->addWidget(c.kinds[i]);
-    connect(c.kinds[i], &QRadioButton::toggled, this, [this](bool on) {
+  auto addKind = [&](const QString& caption, SheetKind kind) {
+    const QString name = QString("kind%1").arg(c.kinds.size());
+    auto* button = named(new QRadioButton(caption), name, caption);
+    kindLayout->addWidget(button);
+    connect(button, &QRadioButton::toggled, this, [this](bool on) {
       if (on) kindChosen();
     });
-  }
-  c.kinds[0]->setChecked(true);
+    c.kinds.emplace_back(button, kind);
+    return button;
+  };
+  for (const SheetKindRow& kind : app::sheetKinds())
+    if (kind.preset) addKind(text(kind.caption), kind.kind);
+  for (const SheetKindRow& kind : app::sheetKinds())
+    if (!kind.preset && kind.choosesRows)
+      addKind(QString::fromUtf8("かけ算九九（段をえらぶ）"), kind.kind);
+  for (const SheetKindRow& kind : app::sheetKinds())
+    if (!kind.preset && !kind.choosesRows) c.lists.push_back(kind.kind);
+  c.ownDivision = addKind(QString::fromUtf8("わり算（問題と数をえらぶ）"), c.lists.front());
+  c.kinds.front().first->setChecked(true);
 
   auto* rowBox = new QGroupBox(QString::fromUtf8("九九の段"));
   auto* rowLayout = new QGridLayout(rowBox);
@@ -192,8 +198,7 @@ void SheetWindow::buildControls() {
   auto* problemBox = new QGroupBox(QString::fromUtf8("問題"));
   auto* problemLayout = new QFormLayout(problemBox);
   c.list = named(new QComboBox, "list", QString::fromUtf8("問題の種類"));
-  c.list->addItems({QString::fromUtf8("わりきれる"), QString::fromUtf8("あまりのある"),
-                    QString::fromUtf8("むずかしい")});
+  for (SheetKind kind : c.lists) c.list->addItem(text(app::sheetKind(kind).caption));
   connect(c.list, &QComboBox::currentIndexChanged, this, [this] { kindChosen(); });
   c.count = numberBox("count", QString::fromUtf8("問題数"), 1);
   connect(c.count, &QSpinBox::valueChanged, this, [this] { optionsChanged(); });
@@ -219,7 +224,7 @@ void SheetWindow::buildControls() {
   c.answers = named(new QCheckBox(text(form.CheckBox13.Caption())), "answers",
                     text(form.CheckBox13.Caption()));
   c.paper = named(new QComboBox, "paper", QString::fromUtf8("用紙"));
-  c.paper->addItems({QString::fromUtf8("A4"), QString::fromUtf8("レター")});
+  for (const vcl::PaperSize& size : vcl::Papers) c.paper->addItem(text(size.caption));
   auto* ticks = new QHBoxLayout;
   ticks->addWidget(c.nameField);
   ticks->addWidget(c.answers);
@@ -263,37 +268,41 @@ void SheetWindow::buildControls() {
 }
 
 SheetKind SheetWindow::chosenKind() const {
-  for (int i = 0; i < CustomTimes; ++i)
-    if (c_->kinds[static_cast<std::size_t>(i)]->isChecked()) return static_cast<SheetKind>(i);
-  if (c_->kinds[CustomTimes]->isChecked()) return SheetKind::Times;
-  return DivisionLists[std::clamp(c_->list->currentIndex(), 0, 2)];
+  for (const auto& [button, kind] : c_->kinds) {
+    if (!button->isChecked()) continue;
+    if (button != c_->ownDivision) return kind;
+    const int item = std::clamp(c_->list->currentIndex(), 0, static_cast<int>(c_->lists.size()) - 1);
+    return c_->lists[static_cast<std::size_t>(item)];
+  }
+  return c_->kinds.front().second;
 }
 
 // A new kind of sheet starts from its preset's count and layout; a preset
 // shows them and keeps them.
 void SheetWindow::kindChosen() {
   if (!c_->note) return;  // still building
-  const SheetKind kind = chosenKind();
-  const bool custom = kind > SheetKind::Times81;
+  const SheetKindRow& kind = app::sheetKind(chosenKind());
+  const bool custom = !kind.preset;
   // A division preset shows its list too.
-  if (kind <= SheetKind::Hard100) {
+  const auto listed = std::find(c_->lists.begin(), c_->lists.end(), kind.own);
+  if (kind.preset && listed != c_->lists.end()) {
     const QSignalBlocker quiet(c_->list);
-    c_->list->setCurrentIndex(static_cast<int>(kind));
+    c_->list->setCurrentIndex(static_cast<int>(listed - c_->lists.begin()));
   }
   {
     const QSignalBlocker quietCount(c_->count);
-    c_->count->setValue(app::defaultCount(kind));
-    const worksheet::LayoutInputs in = app::defaultLayout(kind);
+    c_->count->setValue(kind.count);
+    const worksheet::LayoutInputs& in = kind.layout;
     const int values[4] = {in.RowsPerPage, in.ColumnsPerPage, in.CharsDown, in.CharsAcross};
     for (std::size_t i = 0; i < c_->layout.size(); ++i) {
       const QSignalBlocker quiet(c_->layout[i]);
       c_->layout[i]->setValue(values[i]);
     }
   }
-  for (QCheckBox* box : c_->rows) box->setEnabled(kind == SheetKind::Times);
-  c_->allRows->setEnabled(kind == SheetKind::Times);
-  c_->noZero->setEnabled(kind == SheetKind::Times);
-  c_->list->setEnabled(c_->kinds[CustomDivision]->isChecked());
+  for (QCheckBox* box : c_->rows) box->setEnabled(kind.choosesRows);
+  c_->allRows->setEnabled(kind.choosesRows);
+  c_->noZero->setEnabled(kind.choosesRows);
+  c_->list->setEnabled(c_->ownDivision->isChecked());
   c_->count->setEnabled(custom);
   for (QSpinBox* box : c_->layout) box->setEnabled(custom);
   optionsChanged();
@@ -317,7 +326,7 @@ bool SheetWindow::rowsLeaveSomething() const {
 app::SheetOrder SheetWindow::readOrder() const {
   app::SheetOrder o;
   o.kind = chosenKind();
-  if (o.kind == SheetKind::Times) {
+  if (app::sheetKind(o.kind).choosesRows) {
     for (std::size_t row = 0; row < c_->rows.size(); ++row)
       o.rows[row] = c_->rows[row]->isChecked();
     o.noZero = c_->noZero->isChecked();
@@ -329,7 +338,7 @@ app::SheetOrder SheetWindow::readOrder() const {
   }
   o.answers = c_->answers->isChecked();
   o.nameField = c_->nameField->isChecked();
-  o.paper = c_->paper->currentIndex() == 1 ? app::Paper::Letter : app::Paper::A4;
+  o.paper = vcl::Papers[static_cast<std::size_t>(std::max(c_->paper->currentIndex(), 0))].paper;
   o.seed = seed_;
   return o;
 }
@@ -338,12 +347,12 @@ app::SheetOrder SheetWindow::readOrder() const {
 void SheetWindow::optionsChanged() {
   if (!c_->note) return;  // still building
   order_ = readOrder();
-  const bool printable = order_.kind != SheetKind::Times || rowsLeaveSomething();
+  const bool printable = !app::sheetKind(order_.kind).choosesRows || rowsLeaveSomething();
   c_->note->setText(printable ? QString() : QString::fromUtf8("段を１つ以上えらんでください。"));
   c_->print->setEnabled(printable);
   c_->savePdf->setEnabled(printable);
 
-  setPdfPage(*previewPrinter_, paperOf(order_));
+  setPdfPage(*previewPrinter_, order_.paper);
   previewFailure_.clear();
   preview_->updatePreview();
   if (!previewFailure_.empty()) showError(text(previewFailure_));
@@ -372,14 +381,14 @@ void SheetWindow::print() {
   if (!choosePrinter(printer)) return;
   // The window's paper, whatever the dialog offered: the sheets are laid out
   // on the page they were previewed on.
-  printer.setPaper(paperOf(order_));
+  printer.setPaper(order_.paper);
   const std::string failure = printSheets(printer);
   if (!failure.empty()) showError(text(failure));
 }
 
 void SheetWindow::saveAsPdf() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString name = text(std::string(app::sheetName(order_.kind))) + ".pdf";
+  const QString name = text(app::sheetKind(order_.kind).name) + ".pdf";
   const QString path = choosePdfFile(folder.isEmpty() ? name : folder + "/" + name);
   if (path.isEmpty()) return;
   const QString cannotSave = QString::fromUtf8(
@@ -389,7 +398,7 @@ void SheetWindow::saveAsPdf() {
   std::string cause;
   std::optional<command::OutputFile> file = command::OutputFile::create(path.toStdString(), cause);
   if (!file) return showError(cannotSave, text(cause));
-  PdfBook book(file->temporaryPath(), paperOf(order_));
+  PdfBook book(file->temporaryPath(), order_.paper);
   const std::string failure = printSheets(book, [&book] { book.finish(); });
   if (!failure.empty()) {
     book.drop();

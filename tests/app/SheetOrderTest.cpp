@@ -57,14 +57,23 @@ Printed print(const SheetOrder& order) {
 }
 
 TEST(SheetOrderTest, PresetOrderIsThePresetsClick) {
-  for (SheetKind kind :
-       {SheetKind::Even90, SheetKind::Remainder100, SheetKind::Hard100, SheetKind::Times81}) {
+  struct Preset {
+    SheetKind kind;
+    void (app::TForm1::*click)(vcl::TObject*);
+    vcl::TButton app::TForm1::*button;
+  };
+  const Preset presets[] = {
+      {SheetKind::Even90, &app::TForm1::Button9Click, &app::TForm1::Button9},
+      {SheetKind::Remainder100, &app::TForm1::Button7Click, &app::TForm1::Button7},
+      {SheetKind::Hard100, &app::TForm1::Button10Click, &app::TForm1::Button10},
+      {SheetKind::Times81, &app::TForm1::Button4Click, &app::TForm1::Button4}};
+  for (const auto& [kind, click, button] : presets) {
     SheetOrder order{.kind = kind, .answers = true, .seed = 99};
     const Printed viaOrder = print(order);
     EXPECT_EQ(viaOrder.error, "");
-    ASSERT_EQ(viaOrder.pages.size(), 2u) << app::sheetName(kind);
-    EXPECT_EQ(viaOrder.sheet.PrintCount, app::defaultCount(kind));
-    EXPECT_EQ(viaOrder.sheet.RowsPerPage, app::defaultLayout(kind).RowsPerPage);
+    ASSERT_EQ(viaOrder.pages.size(), 2u) << app::sheetKind(kind).name;
+    EXPECT_EQ(viaOrder.sheet.PrintCount, app::sheetKind(kind).count);
+    EXPECT_EQ(viaOrder.sheet.RowsPerPage, app::sheetKind(kind).layout.RowsPerPage);
 
     // The same clicks by hand, on the same clock reading.
     vcl::TPrinterRecorder printer;
@@ -72,23 +81,21 @@ TEST(SheetOrderTest, PresetOrderIsThePresetsClick) {
     form.Printer.SetBackend(&printer);
     form.Rng.clock = [] { return 99u; };
     form.CheckBox13.SetChecked(true);
-    void (app::TForm1::*presets[])(vcl::TObject*) = {
-        &app::TForm1::Button9Click, &app::TForm1::Button7Click, &app::TForm1::Button10Click,
-        &app::TForm1::Button4Click};
-    (form.*presets[static_cast<int>(kind)])(nullptr);
+    EXPECT_EQ((form.*button).Caption(), app::sheetKind(kind).caption);
+    (form.*click)(nullptr);
     ASSERT_EQ(printer.endedJobs().size(), 2u);
-    EXPECT_EQ(pageOf(*printer.endedJobs()[0]), viaOrder.pages[0]) << app::sheetName(kind);
-    EXPECT_EQ(pageOf(*printer.endedJobs()[1]), viaOrder.pages[1]) << app::sheetName(kind);
+    EXPECT_EQ(pageOf(*printer.endedJobs()[0]), viaOrder.pages[0]) << app::sheetKind(kind).name;
+    EXPECT_EQ(pageOf(*printer.endedJobs()[1]), viaOrder.pages[1]) << app::sheetKind(kind).name;
   }
 }
 
 TEST(SheetOrderTest, SameSeedSameSheetOtherSeedOtherSheet) {
   for (SheetKind kind : {SheetKind::Times81, SheetKind::Remainder100, SheetKind::Times}) {
     const SheetOrder order{.kind = kind, .answers = true, .seed = 2026};
-    EXPECT_EQ(print(order).pages, print(order).pages) << app::sheetName(kind);
+    EXPECT_EQ(print(order).pages, print(order).pages) << app::sheetKind(kind).name;
     SheetOrder other = order;
     other.seed = 2027;
-    EXPECT_NE(print(order).pages, print(other).pages) << app::sheetName(kind);
+    EXPECT_NE(print(order).pages, print(other).pages) << app::sheetKind(kind).name;
   }
   // Without a seed the clock decides, as in the window.
   const SheetOrder clocked{.kind = SheetKind::Even90};
@@ -131,7 +138,7 @@ TEST(SheetOrderTest, SheetsOfOnesOwn) {
     order.seed = 5;
     order.answers = true;
     const Printed p = print(order);
-    const std::string name(app::sheetName(order.kind));
+    const std::string name(app::sheetKind(order.kind).name);
     EXPECT_EQ(p.error, "") << name;
     EXPECT_EQ(p.problemCount, c.listSize) << name;
     EXPECT_EQ(p.sheet.PrintCount, c.printCount) << name;

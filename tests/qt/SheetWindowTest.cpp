@@ -120,7 +120,7 @@ TEST_F(SheetWindowTest, PreviewsAndPrintsWhatTheCommandPrints) {
       {[](SheetWindowTest& t) {
          t.click("kind3");
          t.click("answers");
-         t.choose("paper", 1);
+         t.choose("paper", 3);
        },
        {"times81", "--answers", "--paper", "letter"},
        2},
