@@ -4,6 +4,7 @@
 
 #include "app/Form1.h"
 #include "app/SheetOrder.h"
+#include "core/ProblemLists.h"
 
 namespace app {
 namespace {
@@ -56,11 +57,7 @@ void chosenTimes(TForm1& f, const SheetOrder& order) {
     f.Button12Click(nullptr);
   else
     f.Button5Click(nullptr);
-  f.Button6Click(nullptr);
-}
-
-void evens(TForm1& f, const SheetOrder&) {
-  f.Button27Click(nullptr);
+  core::leaveOutZeroTimesZero(f.Tables);
   f.Button6Click(nullptr);
 }
 
@@ -76,9 +73,11 @@ constexpr SheetKindRow Kinds[] = {
     {SheetKind::Times, "times", "かけ算九九", false, SheetKind::Times, 81, TimesLayout,
      chosenTimes, &TForm1::Button2Click, true,
      "fill-in times tables of the rows given (default: all, 0 to 9),\n"
-     "factors 0 to 9, or 1 to 9 with --no-zero (row 0 then left out)"},
-    {SheetKind::Even, "even", "わりきれる", false, SheetKind::Even, 90, EvenLayout, evens,
-     &TForm1::Button11Click, false, "divisions that come out even (162 in all)"},
+     "factors 0 to 9, or 1 to 9 with --no-zero (row 0 then left out);\n"
+     "a factor 0 is always the blank one, and 0 × 0 is left out"},
+    // The preset's 90 divisions, each once, 0 ÷ n included.
+    {SheetKind::Even, "even", "わりきれる", false, SheetKind::Even, 90, EvenLayout, evenNinety,
+     &TForm1::Button11Click, false, "divisions that come out even (90 in all, 0 ÷ n included)"},
     {SheetKind::Remainder, "remainder", "あまりのある", false, SheetKind::Remainder, 100,
      LongLayout, remainders, &TForm1::Button11Click, false,
      "divisions with a remainder (324 in all)"},

@@ -3,6 +3,7 @@
 // chosen rows, list, count and layout through the panel's steps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,6 +40,7 @@ struct Printed {
   worksheet::WorksheetState sheet;
   std::int32_t problemCount = 0;
   std::set<std::int32_t> rowsPrinted;  // divisors of the printed records
+  std::vector<core::TProblem> problems;  // the printed records, in order
 };
 
 Printed print(const SheetOrder& order) {
@@ -53,6 +55,10 @@ Printed print(const SheetOrder& order) {
   out.problemCount = form->Tables.ProblemCount;
   for (std::int32_t k = 0; k < form->Sheet.PrintCount; ++k)
     out.rowsPrinted.insert(form->Tables.Problems[static_cast<std::size_t>(k)].Divisor);
+  const bool hard = order.kind == SheetKind::Hard || order.kind == SheetKind::Hard100;
+  const core::TProblem* table =
+      hard ? form->Tables.HardProblems.data() : form->Tables.Problems.data();
+  out.problems.assign(table, table + form->Sheet.PrintCount);
   return out;
 }
 
@@ -124,9 +130,9 @@ TEST(SheetOrderTest, SheetsOfOnesOwn) {
       // Rows 2 and 3 with the factor 0: 20 facts, fewer than the default count.
       {{.kind = SheetKind::Times, .rows = rows23}, 20, 20, {21, 4, 1, 6}},
       {{.kind = SheetKind::Times, .rows = rows23, .noZero = true}, 18, 18, {21, 4, 1, 6}},
-      // All rows 0–9 with 0: 100 facts, the preset's 81 of them.
-      {{.kind = SheetKind::Times}, 100, 81, {21, 4, 1, 6}},
-      {{.kind = SheetKind::Even, .count = 500}, 162, 162, {22, 4, 1, 7}},
+      // All rows 0–9 with 0: 100 facts but 0 × 0, the preset's 81 of them.
+      {{.kind = SheetKind::Times}, 99, 81, {21, 4, 1, 6}},
+      {{.kind = SheetKind::Even, .count = 500}, 90, 90, {22, 4, 1, 7}},
       {{.kind = SheetKind::Remainder, .count = 12, .layout = {{3, 4, 1, 8}}},
        324,
        12,
@@ -151,6 +157,29 @@ TEST(SheetOrderTest, SheetsOfOnesOwn) {
   // The times sheet of rows 2 and 3 prints their facts and no other.
   const Printed p = print({.kind = SheetKind::Times, .rows = rows23, .noZero = true, .seed = 3});
   EXPECT_EQ(p.rowsPrinted, (std::set<std::int32_t>{2, 3}));
+}
+
+// A whole list of one's own: no problem twice, and none that a pupil could
+// answer with any number.
+TEST(SheetOrderTest, OnesOwnSheetHasEveryProblemOnceWithOneAnswer) {
+  for (SheetKind kind : {SheetKind::Times, SheetKind::Even, SheetKind::Remainder, SheetKind::Hard}) {
+    const Printed p = print({.kind = kind, .count = 500, .seed = 11});
+    const std::string name(app::sheetKind(kind).name);
+    std::set<std::array<std::int32_t, 3>> seen;
+    for (const core::TProblem& q : p.problems)
+      EXPECT_TRUE(seen.insert({q.Divisor, q.Quotient, q.Dividend}).second)
+          << name << " " << q.Dividend << " " << q.Divisor;
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(p.problemCount)) << name;
+    if (kind == SheetKind::Even) {  // the preset's 0 ÷ n are there too
+      EXPECT_TRUE(seen.contains({1, 0, 0}) && seen.contains({9, 0, 0}));
+    }
+    if (kind != SheetKind::Times) continue;
+    for (const core::TProblem& q : p.problems) {
+      // Remainder holds which factor was blank: 0 the row, 1 the multiplier.
+      const std::int32_t shown = q.Remainder == 0 ? q.Quotient : q.Divisor;
+      EXPECT_NE(shown, 0) << q.Divisor << " × " << q.Quotient << " blank " << q.Remainder;
+    }
+  }
 }
 
 TEST(SheetOrderTest, LayoutTheSheetCannotUseIsThePanelsError) {
