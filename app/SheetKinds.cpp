@@ -101,6 +101,12 @@ const SheetKindRow* sheetKindNamed(std::string_view name) {
   return nullptr;
 }
 
+std::int32_t problemsAvailable(const SheetOrder& order) {
+  TForm1 form;
+  sheetKind(order.kind).makeList(form, order);
+  return form.Tables.ProblemCount;
+}
+
 void printKind(TForm1& f, const SheetKindRow& kind, const SheetOrder& order) {
   const bool own = !kind.preset;
   kind.makeList(f, order);

@@ -61,4 +61,8 @@ const SheetKindRow* sheetKindNamed(std::string_view name);
 // order's, or the row's where the order leaves them open.
 void printKind(TForm1& form, const SheetKindRow& kind, const SheetOrder& order);
 
+// How many problems the kind's list holds for the order (the rows it ticks):
+// the most a sheet of one's own prints.
+std::int32_t problemsAvailable(const SheetOrder& order);
+
 }  // namespace app

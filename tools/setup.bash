@@ -6,6 +6,7 @@ DRIMO_PACKAGES=(
   cmake ninja-build g++            # build
   clang libclang-rt-14-dev         # sanitizer and fuzzing builds
   qt6-base-dev                     # Qt 6 Widgets, PrintSupport, Test; offscreen platform
+  qt6-translations-l10n            # Qt's own dialogs (file, print, message) in Japanese
   libjpeg62-turbo-dev              # JPEG decoding of the pictures
   libgtest-dev libgmock-dev        # tests
   fonts-morisawa-bizud-gothic      # BIZ UDPGothic, BIZ UDGothic: the window's Japanese text

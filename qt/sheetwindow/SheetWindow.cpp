@@ -4,7 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QGraphicsView>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -34,6 +40,7 @@
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
+#include "qt/sheetwindow/NumberBox.h"
 #include "qt/sheetwindow/RunSheetWindow.h"
 #include "vcl/FontNames.h"
 
@@ -55,12 +62,39 @@ Widget* named(Widget* widget, const QString& objectName, const QString& accessib
 }
 
 QSpinBox* numberBox(const QString& objectName, const QString& caption, int minimum) {
-  auto* box = named(new QSpinBox, objectName, caption);
+  auto* box = named(new NumberBox, objectName, caption);
   box->setRange(minimum, 999);
   // A number typed digit by digit counts when it is confirmed (Enter, Tab),
   // not at every digit.
   box->setKeyboardTracking(false);
   return box;
+}
+
+// What each layout number means, as a tooltip and for screen readers.
+constexpr const char* LayoutHelp[4] = {
+    "1 ページにならべる問題の行の数（たて）です。",
+    "1 ページにならべる問題の列の数（よこ）です。",
+    "1 つの問題が使う文字の行の数です。ふつうは 1 です。",
+    "1 つの問題が使う文字のます目の数（よこ）です。式と答えが入る数にします。",
+};
+
+// Qt's own dialogs in Japanese, from the toolkit's translations; where they
+// are not installed the dialogs quietly stay in English.
+void loadToolkitTranslations() {
+  static QTranslator* translator = nullptr;
+  if (translator) return;
+  translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+}
+
+// The folder the save dialog opens in: the documents folder when there is
+// one, else the home folder.
+QString saveFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
 }
 
 }  // namespace
@@ -84,7 +118,8 @@ struct SheetWindow::Controls {
   QPushButton* shuffle = nullptr;
   QPushButton* print = nullptr;
   QPushButton* savePdf = nullptr;
-  QLabel* note = nullptr;
+  QLabel* note = nullptr;    // why nothing can be printed
+  QLabel* status = nullptr;  // pages, and where the last file went
 };
 
 SheetWindow::SheetWindow(QWidget* parent)
@@ -94,6 +129,7 @@ SheetWindow::SheetWindow(QWidget* parent)
       previewPrinter_(std::make_unique<QPrinter>(QPrinterInfo(), QPrinter::HighResolution)),
       seed_(QRandomGenerator::global()->generate()) {
   installFontSubstitutes();
+  loadToolkitTranslations();
   setWindowTitle(QString::fromUtf8("ドリモ プリント"));
   QFont font(QString::fromUtf8(vcl::FontPGothic));
   font.setPointSizeF(10.5);
@@ -126,10 +162,19 @@ SheetWindow::SheetWindow(QWidget* parent)
   preview_->setZoomMode(QPrintPreviewWidget::FitInView);
   connect(preview_, &QPrintPreviewWidget::paintRequested, this,
           [this](QPrinter* printer) { paintPreview(printer); });
+  // One name for a screen reader and a frame in focus on the page view
+  // inside, the one the preview and the view's viewport hand their focus
+  // to; it scrolls with the arrow keys.
+  if (auto* pages = preview_->findChild<QGraphicsView*>()) {
+    named(pages, "previewPages", QString::fromUtf8("プレビュー"));
+    pages->setAccessibleDescription(QString::fromUtf8("印刷されるページの見本です。"));
+    pages->setStyleSheet("QGraphicsView { border: 2px solid transparent; }"
+                         "QGraphicsView:focus { border: 2px solid #2a6fdb; }");
+  }
 
   buildControls();
   kindChosen();
-  resize(960, 640);
+  resize(1240, 680);
 }
 
 SheetWindow::~SheetWindow() {
@@ -169,7 +214,8 @@ void SheetWindow::buildControls() {
   const vcl::TCheckBox* rowBoxes[10] = {
       &form.CheckBox10, &form.CheckBox1, &form.CheckBox2, &form.CheckBox3, &form.CheckBox4,
       &form.CheckBox5,  &form.CheckBox6, &form.CheckBox7, &form.CheckBox8, &form.CheckBox9};
-  for (int row = 0; row < 10; ++row) {
+  // Created, and so reached with Tab, in the order of the panel: 1 to 9, then 0.
+  for (int row : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
     const QString caption = text(rowBoxes[row]->Caption());
     QCheckBox* box = named(new QCheckBox(caption), QString("row%1").arg(row), caption);
     box->setChecked(true);
@@ -199,9 +245,15 @@ void SheetWindow::buildControls() {
   auto* problemLayout = new QFormLayout(problemBox);
   c.list = named(new QComboBox, "list", QString::fromUtf8("問題の種類"));
   for (SheetKind kind : c.lists) c.list->addItem(text(app::sheetKind(kind).caption));
-  connect(c.list, &QComboBox::currentIndexChanged, this, [this] { kindChosen(); });
+  connect(c.list, &QComboBox::currentIndexChanged, this, [this](int item) {
+    if (item >= 0) ownList_ = c_->lists[static_cast<std::size_t>(item)];
+    kindChosen();
+  });
+  ownList_ = c.lists.front();
   c.count = numberBox("count", QString::fromUtf8("問題数"), 1);
-  connect(c.count, &QSpinBox::valueChanged, this, [this] { optionsChanged(); });
+  c.count->setToolTip(QString::fromUtf8("プリントにのせる問題の数です。"));
+  c.count->setAccessibleDescription(c.count->toolTip());
+  connect(c.count, &QSpinBox::valueChanged, this, [this] { ownNumbersChanged(); });
   problemLayout->addRow(QString::fromUtf8("問題の種類"), c.list);
   problemLayout->addRow(QString::fromUtf8("問題数"), c.count);
 
@@ -212,8 +264,10 @@ void SheetWindow::buildControls() {
   for (std::size_t i = 0; i < c.layout.size(); ++i) {
     const QString caption = text(layoutLabels[i]->Caption());
     c.layout[i] = numberBox(layoutNames[i], caption, 0);
+    c.layout[i]->setToolTip(QString::fromUtf8(LayoutHelp[i]));
+    c.layout[i]->setAccessibleDescription(c.layout[i]->toolTip());
     pageLayout->addRow(caption, c.layout[i]);
-    connect(c.layout[i], &QSpinBox::valueChanged, this, [this] { optionsChanged(); });
+    connect(c.layout[i], &QSpinBox::valueChanged, this, [this] { ownNumbersChanged(); });
   }
 
   auto* optionBox = new QGroupBox(QString::fromUtf8("オプション"));
@@ -254,57 +308,84 @@ void SheetWindow::buildControls() {
   c.note = named(new QLabel, "note", QString::fromUtf8("お知らせ"));
   c.note->setWordWrap(true);
   c.note->setStyleSheet("color: #b00000");
+  c.status = named(new QLabel, "status", QString::fromUtf8("ようす"));
+  c.status->setWordWrap(true);
+  c.status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  auto* side = new QVBoxLayout;
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{kindBox, rowBox, problemBox, pageBox, optionBox})
-    side->addWidget(w);
-  side->addLayout(buttons);
-  side->addWidget(c.note);
-  side->addStretch();
+  // Two columns beside the preview, so that the window fits a laptop's
+  // 768 lines with a panel: what to print, then how.
+  auto* what = new QVBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{kindBox, rowBox}) what->addWidget(w);
+  what->addStretch();
+  auto* how = new QVBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{problemBox, pageBox, optionBox})
+    how->addWidget(w);
+  how->addLayout(buttons);
+  how->addWidget(c.note);
+  how->addWidget(c.status);
+  how->addStretch();
   auto* whole = new QHBoxLayout(this);
-  whole->addLayout(side);
-  whole->addWidget(preview_, 1);
+  whole->addLayout(what);
+  whole->addLayout(how);
+  // With nothing to print the preview gives way to a blank page.
+  previewStack_ = new QStackedWidget;
+  previewStack_->addWidget(preview_);
+  previewStack_->addWidget(named(new QLabel, "noPreview", QString::fromUtf8("プレビューなし")));
+  whole->addWidget(previewStack_, 1);
 }
 
 SheetKind SheetWindow::chosenKind() const {
-  for (const auto& [button, kind] : c_->kinds) {
-    if (!button->isChecked()) continue;
-    if (button != c_->ownDivision) return kind;
-    const int item = std::clamp(c_->list->currentIndex(), 0, static_cast<int>(c_->lists.size()) - 1);
-    return c_->lists[static_cast<std::size_t>(item)];
-  }
+  for (const auto& [button, kind] : c_->kinds)
+    if (button->isChecked()) return button == c_->ownDivision ? ownList_ : kind;
   return c_->kinds.front().second;
 }
 
-// A new kind of sheet starts from its preset's count and layout; a preset
-// shows them and keeps them.
+// A preset shows its own list, count and layout, greyed; a sheet of one's
+// own shows what the teacher set for it last, or its preset's numbers the
+// first time.
 void SheetWindow::kindChosen() {
   if (!c_->note) return;  // still building
   const SheetKindRow& kind = app::sheetKind(chosenKind());
   const bool custom = !kind.preset;
-  // A division preset shows its list too.
-  const auto listed = std::find(c_->lists.begin(), c_->lists.end(), kind.own);
-  if (kind.preset && listed != c_->lists.end()) {
-    const QSignalBlocker quiet(c_->list);
-    c_->list->setCurrentIndex(static_cast<int>(listed - c_->lists.begin()));
-  }
   {
-    const QSignalBlocker quietCount(c_->count);
-    c_->count->setValue(kind.count);
-    const worksheet::LayoutInputs& in = kind.layout;
-    const int values[4] = {in.RowsPerPage, in.ColumnsPerPage, in.CharsDown, in.CharsAcross};
-    for (std::size_t i = 0; i < c_->layout.size(); ++i) {
-      const QSignalBlocker quiet(c_->layout[i]);
-      c_->layout[i]->setValue(values[i]);
-    }
+    // The list shows the kind's list; a times sheet has none of them.
+    const QSignalBlocker quiet(c_->list);
+    const auto listed = std::find(c_->lists.begin(), c_->lists.end(), kind.own);
+    c_->list->setCurrentIndex(
+        listed == c_->lists.end() ? -1 : static_cast<int>(listed - c_->lists.begin()));
   }
+  const auto saved = own_.find(kind.kind);
+  const OwnNumbers numbers =
+      custom && saved != own_.end() ? saved->second : OwnNumbers{kind.count, kind.layout};
+  showNumbers(numbers);
   for (QCheckBox* box : c_->rows) box->setEnabled(kind.choosesRows);
   c_->allRows->setEnabled(kind.choosesRows);
   c_->noZero->setEnabled(kind.choosesRows);
   c_->list->setEnabled(c_->ownDivision->isChecked());
   c_->count->setEnabled(custom);
   for (QSpinBox* box : c_->layout) box->setEnabled(custom);
+  optionsChanged();
+}
+
+void SheetWindow::showNumbers(const OwnNumbers& numbers) {
+  const QSignalBlocker quietCount(c_->count);
+  c_->count->setValue(numbers.count);
+  const worksheet::LayoutInputs& in = numbers.layout;
+  const int values[4] = {in.RowsPerPage, in.ColumnsPerPage, in.CharsDown, in.CharsAcross};
+  for (std::size_t i = 0; i < c_->layout.size(); ++i) {
+    const QSignalBlocker quiet(c_->layout[i]);
+    c_->layout[i]->setValue(values[i]);
+  }
+}
+
+// What the teacher types for a sheet of one's own is kept for it, also
+// while a preset is looked at.
+void SheetWindow::ownNumbersChanged() {
+  const SheetKind kind = chosenKind();
+  if (!app::sheetKind(kind).preset)
+    own_[kind] = {c_->count->value(),
+                  {c_->layout[0]->value(), c_->layout[1]->value(), c_->layout[2]->value(),
+                   c_->layout[3]->value()}};
   optionsChanged();
 }
 
@@ -317,10 +398,17 @@ void SheetWindow::rowsChanged() {
 }
 
 // Without 0 the row of 0 is skipped, so some other row must be ticked.
-bool SheetWindow::rowsLeaveSomething() const {
-  const bool noZero = c_->noZero->isChecked();
-  return std::any_of(c_->rows.begin() + (noZero ? 1 : 0), c_->rows.end(),
-                     [](QCheckBox* box) { return box->isChecked(); });
+QString SheetWindow::whyNothingPrints() const {
+  if (!app::sheetKind(chosenKind()).choosesRows) return {};
+  if (std::any_of(c_->rows.begin() + 1, c_->rows.end(),
+                  [](QCheckBox* box) { return box->isChecked(); }))
+    return {};
+  if (c_->rows[0]->isChecked() && c_->noZero->isChecked())
+    return QString::fromUtf8(
+        "「0 なし」では０の段の問題がなくなります。ほかの段もえらぶか、"
+        "「0 なし」のチェックをはずしてください。");
+  if (c_->rows[0]->isChecked()) return {};
+  return QString::fromUtf8("段を１つ以上えらんでください。");
 }
 
 app::SheetOrder SheetWindow::readOrder() const {
@@ -332,7 +420,8 @@ app::SheetOrder SheetWindow::readOrder() const {
     o.noZero = c_->noZero->isChecked();
   }
   if (!o.isPreset()) {
-    o.count = c_->count->value();
+    const auto saved = own_.find(o.kind);
+    o.count = saved != own_.end() ? saved->second.count : app::sheetKind(o.kind).count;
     o.layout = worksheet::LayoutInputs{c_->layout[0]->value(), c_->layout[1]->value(),
                                        c_->layout[2]->value(), c_->layout[3]->value()};
   }
@@ -347,15 +436,26 @@ app::SheetOrder SheetWindow::readOrder() const {
 void SheetWindow::optionsChanged() {
   if (!c_->note) return;  // still building
   order_ = readOrder();
-  const bool printable = !app::sheetKind(order_.kind).choosesRows || rowsLeaveSomething();
-  c_->note->setText(printable ? QString() : QString::fromUtf8("段を１つ以上えらんでください。"));
+  const QString problem = whyNothingPrints();
+  const bool printable = problem.isEmpty();
+  c_->note->setText(problem);
   c_->print->setEnabled(printable);
   c_->savePdf->setEnabled(printable);
+  previewStack_->setCurrentIndex(printable ? 0 : 1);
+  if (printable && !order_.isPreset()) showCountThatPrints();
 
   setPdfPage(*previewPrinter_, order_.paper);
   previewFailure_.clear();
   preview_->updatePreview();
   if (!previewFailure_.empty()) showError(text(previewFailure_));
+}
+
+// The count box shows what prints: never more than the list holds.
+void SheetWindow::showCountThatPrints() {
+  const std::int32_t available = app::problemsAvailable(order_);
+  order_.count = std::min(*order_.count, available);
+  const QSignalBlocker quiet(c_->count);
+  c_->count->setValue(*order_.count);
 }
 
 void SheetWindow::paintPreview(QPrinter* printer) {
@@ -369,7 +469,9 @@ std::string SheetWindow::printSheets(vcl::TPrinterBackend& printer,
   return app::printOrder(order_, printer, finish);
 }
 
-int SheetWindow::previewPages() const { return preview_->pageCount(); }
+int SheetWindow::previewPages() const {
+  return previewStack_->currentWidget() == preview_ ? preview_->pageCount() : 0;
+}
 
 void SheetWindow::shuffleAgain() {
   seed_ = QRandomGenerator::global()->generate();
@@ -387,14 +489,15 @@ void SheetWindow::print() {
 }
 
 void SheetWindow::saveAsPdf() {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString name = text(app::sheetKind(order_.kind).name) + ".pdf";
-  const QString path = choosePdfFile(folder.isEmpty() ? name : folder + "/" + name);
+  const QString path = choosePdfFile(QDir(saveFolder()).filePath(name));
   if (path.isEmpty()) return;
-  const QString cannotSave = QString::fromUtf8(
-                                 "「%1」に保存できませんでした。フォルダがあるか、"
-                                 "そこに書き込めるかを確かめてください。")
-                                 .arg(QFileInfo(path).fileName());
+  const QFileInfo target(path);
+  const QString cannotSave =
+      QString::fromUtf8(
+          "「%1」を「%2」に保存できませんでした。フォルダがあるか、"
+          "そこに書き込めるかを確かめてください。")
+          .arg(target.fileName(), QDir::toNativeSeparators(target.absolutePath()));
   std::string cause;
   std::optional<command::OutputFile> file = command::OutputFile::create(path.toStdString(), cause);
   if (!file) return showError(cannotSave, text(cause));
@@ -404,7 +507,9 @@ void SheetWindow::saveAsPdf() {
     book.drop();
     return showError(text(failure));
   }
-  if (!file->commit(cause)) showError(cannotSave, text(cause));
+  if (!file->commit(cause)) return showError(cannotSave, text(cause));
+  c_->status->setText(QString::fromUtf8("保存しました: %1")
+                          .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
 }
 
 // One message at a time, over the window; the options stay as they are.
