@@ -3,6 +3,7 @@
 // no display: with none, and no platform chosen, it runs on Qt's offscreen
 // platform. Help, the version and a wrong command line are answered before
 // Qt starts.
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -36,6 +37,8 @@ int openWindow(char* program) {
 
 int main(int argc, char** argv) {
   if (argc <= 1) return openWindow(argv[0]);
+  // A closed pipe on standard output is a failed write, told and exit 1.
+  std::signal(SIGPIPE, SIG_IGN);
 
   const command::ParsedArguments parsed =
       command::parseArguments(std::vector<std::string>(argv + 1, argv + argc));

@@ -8,6 +8,8 @@
 
 #include "vcl/Paper.h"
 
+#include "files/Printable.h"
+
 namespace command {
 namespace {
 
@@ -39,21 +41,29 @@ std::string ownSheetNames() {
   return text;
 }
 
-// An argument as it can be shown on one line: control characters escaped.
-std::string quoted(std::string_view text) {
-  static constexpr char Hex[] = "0123456789abcdef";
-  std::string out = "'";
-  for (const char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x20 || byte == 0x7f) {
-      out += "\\x";
-      out += Hex[byte >> 4];
-      out += Hex[byte & 0xf];
-    } else {
-      out += ch;
-    }
+// An argument as it can be shown on one line: quoted, control characters escaped.
+std::string quoted(std::string_view text) { return "'" + files::printable(text) + "'"; }
+
+// The options that take the next argument as their value: a value such as
+// "-h" is the option's, not a request for help.
+constexpr std::string_view OptionsWithValue[] = {"--seed",   "--paper", "--rows", "--count",
+                                                 "--layout", "-o",      "--output"};
+
+bool takesValue(std::string_view arg) {
+  return std::find(std::begin(OptionsWithValue), std::end(OptionsWithValue), arg) !=
+         std::end(OptionsWithValue);
+}
+
+// Help or the version, where an argument in an option's place asks for it.
+std::optional<ParsedArguments> helpOrVersion(const std::vector<std::string>& args) {
+  bool version = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") return HelpRequest{};
+    if (args[i] == "--version") version = true;
+    if (takesValue(args[i])) ++i;
   }
-  return out + "'";
+  if (version) return VersionRequest{};
+  return std::nullopt;
 }
 
 // The whole text as a decimal number within T's range, nothing else.
@@ -113,10 +123,7 @@ class Parser {
   explicit Parser(const std::vector<std::string>& args) : args_(args) {}
 
   ParsedArguments run() {
-    for (const std::string& arg : args_)
-      if (arg == "--help" || arg == "-h") return HelpRequest{};
-    for (const std::string& arg : args_)
-      if (arg == "--version") return VersionRequest{};
+    if (auto asked = helpOrVersion(args_)) return *asked;
 
     while (next_ < args_.size()) {
       if (auto error = take(args_[next_++])) return UsageError{*error};
@@ -153,6 +160,7 @@ class Parser {
     auto missing = [&] { return "option " + quoted(name) + " needs a value"; };
 
     if (name == "--answers") return flag(order_.answers, true);
+    if (name == "--force") return flag(force_, true);
     if (name == "--no-name") return flag(order_.nameField, false);
     if (name == "--no-zero") {
       noZeroGiven_ = true;
@@ -244,8 +252,9 @@ class Parser {
                                       [](bool ticked) { return ticked; }))
       return UsageError{"--no-zero leaves no row to print: it skips row 0"};
     if (printer_ && file_) return UsageError{"-o and --printer cannot be used together"};
+    if (printer_ && force_) return UsageError{"--force is for a PDF file, not --printer"};
 
-    PrintRequest request{order_, PdfFile{file_.value_or("")}};
+    PrintRequest request{order_, PdfFile{file_.value_or(""), force_}};
     if (printer_) request.destination = PrinterQueue{queue_};
     return request;
   }
@@ -254,7 +263,7 @@ class Parser {
   std::size_t next_ = 0;
   app::SheetOrder order_;
   const SheetKindRow* sheet_ = nullptr;
-  bool rowsGiven_ = false, noZeroGiven_ = false, printer_ = false;
+  bool rowsGiven_ = false, noZeroGiven_ = false, printer_ = false, force_ = false;
   std::optional<std::string> file_;
   std::string queue_;
 };
@@ -265,7 +274,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) { return Pa
 
 std::string usageText() {
   return "usage: drimo-worksheet PRESET [--answers] [--no-name] [--seed N] [--paper PAPER]\n"
-         "                       [-o FILE.pdf | --printer [NAME]]\n"
+         "                       [-o FILE.pdf|- [--force] | --printer [NAME]]\n"
          "       drimo-worksheet times [--rows 1-9|LIST] [--no-zero] [--count N]\n"
          "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
          "       drimo-worksheet even|remainder|hard [--count N]\n"
@@ -308,7 +317,9 @@ std::string helpText() {
       "  --paper PAPER        the paper: " + paperNames() + " (default a4, at 600 dpi)\n"
       "  -o, --output FILE    the PDF file (default: the sheet's name, such as\n"
       "                       even90.pdf, in the current folder); questions on\n"
-      "                       page 1, answers on page 2\n"
+      "                       page 1, answers on page 2; - writes the PDF to\n"
+      "                       standard output\n"
+      "  --force              replace FILE even when it is read-only\n"
       "  --printer [NAME]     print on the default printer, or on the queue NAME\n"
       "  --rows LIST          times rows, such as 1-9 or 2,3,7-9\n"
       "  --no-zero            times facts without the factor 0\n"
@@ -316,7 +327,7 @@ std::string helpText() {
       "  --layout R,C,L,W     rows, columns, character lines and cells per problem\n"
       "  --help, --version\n"
       "\nExit status: 0 printed, 1 the sheet could not be printed or written,\n"
-      "2 a wrong command line.\n";
+      "2 a wrong command line, or a layout or count that does not fit the page.\n";
   return text;
 }
 

@@ -13,7 +13,8 @@
 namespace command {
 
 struct PdfFile {
-  std::string path;  // empty: named after the sheet, in the current folder
+  std::string path;  // empty: named after the sheet, in the current folder; "-": standard output
+  bool replaceReadOnly = false;  // --force
 };
 struct PrinterQueue {
   std::string name;  // empty: the default printer

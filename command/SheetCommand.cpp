@@ -2,42 +2,78 @@
 
 #include <ostream>
 
-#include "command/OutputFile.h"
+#include "app/SheetFit.h"
+#include "files/Printable.h"
+#include "files/WholeFile.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterSystem.h"
+#include "vcl/Exceptions.h"
 
 namespace command {
 namespace {
 
 constexpr const char* Program = "drimo-worksheet";
+constexpr std::string_view StandardOutput = "-";
+
+// Asked of the printer's own page before anything is printed: the exit code
+// when the order cannot be printed there, nothing when it can.
+std::optional<int> refused(const app::SheetOrder& order, vcl::TPrinterBackend& printer,
+                           std::ostream& err) {
+  try {
+    const std::optional<std::string> why = app::sheetRefusal(order, printer);
+    if (!why) return std::nullopt;
+    err << Program << ": " << *why << "\n";
+    return BadCommandLine;
+  } catch (const vcl::Exception& e) {
+    err << Program << ": " << e.what() << "\n";
+    return NotPrinted;
+  }
+}
+
+// What a file that could not be written is told with.
+std::string cannotWrite(const std::string& target, const files::WriteResult& written) {
+  std::string said = std::string(Program) + ": cannot write " + files::printable(target) + ": " +
+                     written.cause;
+  if (written.readOnly) said += " (--force replaces it)";
+  return said + "\n";
+}
+
+// Standard output is written once, and checked: a full disk, a closed pipe.
+int finishOutput(std::ostream& out, std::ostream& err) {
+  if (out.flush()) return Printed;
+  err << Program << ": cannot write to standard output\n";
+  return NotPrinted;
+}
 
 int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, std::ostream& err) {
   const std::string target = pdf.path.empty() ? defaultPdfName(request.order) : pdf.path;
-  std::string cause;
-  std::optional<OutputFile> file = OutputFile::create(target, cause);
-  if (!file) {
-    err << Program << ": cannot write " << target << ": " << cause << "\n";
-    return NotPrinted;
-  }
-  qtui::PdfBook book(file->temporaryPath(), request.order.paper);
+  qtui::PdfBook book(request.order.paper);
+  if (const auto code = refused(request.order, book, err)) return *code;
   const std::string failure = app::printOrder(request.order, book, [&] { book.finish(); });
   if (!failure.empty()) {
     book.drop();
     err << Program << ": " << failure << "\n";
     return NotPrinted;
   }
-  if (!file->commit(cause)) {
-    err << Program << ": cannot write " << target << ": " << cause << "\n";
+  if (target == StandardOutput) {
+    out << book.document();
+    return finishOutput(out, err);
+  }
+  const files::WriteResult written =
+      files::writeWhole(target, book.document(), {.replaceReadOnly = pdf.replaceReadOnly});
+  if (!written) {
+    err << cannotWrite(target, written);
     return NotPrinted;
   }
-  out << target << "\n";
-  return Printed;
+  out << files::printable(target) << "\n";
+  return finishOutput(out, err);
 }
 
 int toPrinter(const PrintRequest& request, const PrinterQueue& queue, std::ostream& err) {
   qtui::SystemPrinter printer;
   if (!queue.name.empty()) printer.useQueue(queue.name);
   printer.setPaper(request.order.paper);
+  if (const auto code = refused(request.order, printer, err)) return *code;
   const std::string failure = app::printOrder(request.order, printer);
   if (!failure.empty()) {
     err << Program << ": " << failure << "\n";
@@ -57,11 +93,11 @@ int printSheet(const PrintRequest& request, std::ostream& out, std::ostream& err
 int answerWithoutPrinting(const ParsedArguments& parsed, std::ostream& out, std::ostream& err) {
   if (std::holds_alternative<HelpRequest>(parsed)) {
     out << helpText();
-    return Printed;
+    return finishOutput(out, err);
   }
   if (std::holds_alternative<VersionRequest>(parsed)) {
     out << Program << " " << DRIMO_VERSION << "\n";
-    return Printed;
+    return finishOutput(out, err);
   }
   if (const auto* error = std::get_if<UsageError>(&parsed))
     err << Program << ": " << error->message << "\n" << usageText();

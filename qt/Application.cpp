@@ -15,10 +15,26 @@
 namespace qtui {
 namespace {
 
+// Each program's name (in its messages too), its window's name and its
+// desktop entry.
+struct ProgramFacts {
+  Program program;
+  const char* name;
+  const char* title;
+  const char* desktopEntry;
+};
+constexpr ProgramFacts Programs[] = {
+    {Program::Drill, "drimo", "ドリモ", DRIMO_APP_ID},
+    {Program::Worksheets, "drimo-worksheet", "ドリモ プリント", DRIMO_APP_ID ".Worksheet"},
+};
+// The program running, for messages said before or without Qt.
+const ProgramFacts* running = &Programs[0];
+
 // Said instead of Qt's own abort (which blames the installation) when there
 // is no desktop to show the window on.
 void sayNeedDesktop(const char* why) {
-  std::fprintf(stderr, "drimo: ドリモ needs a graphical desktop (X11 or Wayland); %s.\n", why);
+  std::fprintf(stderr, "%s: %s needs a graphical desktop (X11 or Wayland); %s.\n", running->name,
+               running->title, why);
 }
 
 bool environmentSet(const char* name) { return !qEnvironmentVariableIsEmpty(name); }
@@ -80,8 +96,9 @@ QApplication* makeApplication(int& argc, char** argv) {
 
 }  // namespace
 
+// An empty variable counts as not set, as it does for Qt.
 void preferOffscreenWithoutDisplay() {
-  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
   if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     return;
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -102,15 +119,16 @@ struct Application::Impl {
 };
 
 Application::Application(int& argc, char** argv, Program program) {
+  for (const ProgramFacts& facts : Programs)
+    if (facts.program == program) running = &facts;
   const startup::Span toolkit(startup::Phase::Toolkit);
   impl_ = std::make_unique<Impl>(argc, argv);
   // The desktop finds the entry, and with it the icon, by this name
   // (Wayland); on X11 the window carries the icon from the theme itself.
   // Without an icon theme the window simply has no icon.
-  const bool drill = program == Program::Drill;
-  QApplication::setApplicationName(drill ? "drimo" : "drimo-worksheet");
+  QApplication::setApplicationName(running->name);
   QApplication::setApplicationVersion(DRIMO_VERSION);
-  QGuiApplication::setDesktopFileName(drill ? DRIMO_APP_ID : DRIMO_APP_ID ".Worksheet");
+  QGuiApplication::setDesktopFileName(running->desktopEntry);
   QApplication::setWindowIcon(QIcon::fromTheme(DRIMO_APP_ID));
   installFontSubstitutes();
 }

@@ -3,10 +3,16 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <cerrno>
+#include <cstring>
 
+#include "files/MemoryFile.h"
+#include "files/Printable.h"
+#include "files/WholeFile.h"
 #include "qt/CanvasPainting.h"
 #include "qt/FontSubstitutes.h"
 #include "qt/PictureCache.h"
+#include "qt/WriteFailure.h"
 
 namespace qtui {
 
@@ -33,6 +39,14 @@ class PrinterBackend::Page : public vcl::TCanvasBackend {
   PictureCache pictures_;
 };
 
+// A PDF job's output: the toolkit writes the file without telling of a
+// failed write, so it writes into memory and the file is written whole at the
+// end of the job, or not at all.
+struct PrinterBackend::PdfInMemory {
+  QString file;  // the file the printer was given
+  files::MemoryFile memory;
+};
+
 struct PrinterBackend::Impl {
   explicit Impl(std::function<std::unique_ptr<QPrinter>()> make)
       : makePrinter(std::move(make)), page(painter) {}
@@ -41,6 +55,7 @@ struct PrinterBackend::Impl {
   QPrinter* printer = nullptr;
   QPainter painter;
   Page page;
+  std::unique_ptr<PdfInMemory> pdf;
 };
 
 PrinterBackend::PrinterBackend(std::function<std::unique_ptr<QPrinter>()> makePrinter)
@@ -111,36 +126,75 @@ vcl::TCanvasBackend& PrinterBackend::beginDoc() {
   }
   prepareJob();
   printer().setDocName(QString::fromStdString(title_));
-  if (!impl_->painter.begin(&printer())) throw vcl::EPrinter(cannotStartMessage());
+  capturePdf();
+  if (!impl_->painter.begin(&printer())) {
+    endCapture(false);
+    throw vcl::EPrinter(cannotStartMessage());
+  }
   return impl_->page;
 }
 
 void PrinterBackend::endDoc() {
   if (oneDocument_) return;  // the page stays in the open document
-  if (!impl_->painter.end())
-    throw vcl::EPrinter("印刷を終えられませんでした。プリンタを確かめてください。");
-  jobEnded();
+  finishDocument();
 }
 
 void PrinterBackend::abortDoc() {
   // A bound document is dropped whole: its pages make one sheet set.
   printer().abort();
   if (impl_->painter.isActive()) impl_->painter.end();
+  endCapture(false);
   jobAborted();
 }
 
 void PrinterBackend::finishDocument() {
   if (!impl_->painter.isActive()) return;
-  if (!impl_->painter.end())
+  if (!impl_->painter.end()) {
+    endCapture(false);
     throw vcl::EPrinter("印刷を終えられませんでした。プリンタを確かめてください。");
+  }
+  endCapture(true);
   jobEnded();
 }
 
 void PrinterBackend::dropDocument() {
   if (!impl_->painter.isActive()) return;
-  printer().abort();
-  impl_->painter.end();
-  jobAborted();
+  abortDoc();
+}
+
+void PrinterBackend::capturePdf() {
+  QPrinter& p = printer();
+  if (p.outputFormat() != QPrinter::PdfFormat || p.outputFileName().isEmpty()) return;
+  impl_->pdf = std::make_unique<PdfInMemory>();
+  impl_->pdf->file = p.outputFileName();
+  if (impl_->pdf->memory.path().empty()) throw vcl::EPrinter(cannotStartMessage());
+  p.setOutputFileName(QString::fromStdString(impl_->pdf->memory.path()));
+}
+
+// The printer gets its file name back, and a finished job's PDF goes on.
+void PrinterBackend::endCapture(bool delivered) {
+  if (!impl_->pdf) return;
+  const std::unique_ptr<PdfInMemory> pdf = std::move(impl_->pdf);
+  printer().setOutputFileName(pdf->file);
+  if (!delivered) return;
+  const std::string file = pdf->file.toStdString();
+  std::optional<std::string> bytes = pdf->memory.contents();
+  // A complete PDF ends with its end-of-file mark.
+  if (!bytes || bytes->rfind("%%EOF") == std::string::npos) {
+    files::WriteResult failure;
+    failure.error = pdf->memory.atSizeLimit() ? EFBIG : ENOMEM;
+    failure.cause = std::strerror(failure.error);
+    throw vcl::EPrinter("PDF を作れませんでした。" + writeFailureText(failure) + "（" +
+                        failure.cause + "）");
+  }
+  deliverPdf(file, std::move(*bytes));
+}
+
+void PrinterBackend::deliverPdf(const std::string& file, std::string pdf) {
+  const files::WriteResult written = files::writeWhole(file, pdf);
+  if (written) return;
+  throw vcl::EPrinter("PDF ファイル「" + files::printable(file) + "」に書き込めませんでした。" +
+                      writeFailureText(written));
 }
 
 }  // namespace qtui

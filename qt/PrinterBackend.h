@@ -73,10 +73,17 @@ class PrinterBackend : public vcl::TPrinterBackend {
   virtual std::string cannotStartMessage() const;
   virtual void jobEnded() {}
   virtual void jobAborted() {}
+  // A job's PDF, made in memory, arrives here when it ends; by default it is
+  // written whole to the file the printer was given, and a failure raises
+  // vcl::EPrinter naming the file and the cause.
+  virtual void deliverPdf(const std::string& file, std::string pdf);
 
  private:
   class Page;
   struct Impl;
+  struct PdfInMemory;
+  void capturePdf();
+  void endCapture(bool delivered);
   std::unique_ptr<Impl> impl_;
   std::string title_;
   std::optional<Paper> paper_;

@@ -1,10 +1,11 @@
 #include "qt/PrinterPdf.h"
 
-#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+
+#include "files/Printable.h"
 
 namespace qtui {
 namespace {
@@ -31,10 +32,13 @@ void setPdfPage(QPrinter& printer, Paper paper) {
 PdfPrinter::PdfPrinter(std::function<std::string(int job)> fileForJob, Paper paper)
     : PrinterBackend([paper] { return pdfPrinter(paper); }), fileForJob_(std::move(fileForJob)) {}
 
-PdfBook::PdfBook(const std::string& file, Paper paper)
-    : PdfPrinter([file](int) { return file; }, paper) {
+// The printer still needs a file name to write a PDF at all; it is never
+// written to.
+PdfBook::PdfBook(Paper paper) : PdfPrinter([](int) { return "sheets.pdf"; }, paper) {
   bindJobsIntoOneDocument();
 }
+
+void PdfBook::deliverPdf(const std::string& /*file*/, std::string pdf) { document_ = std::move(pdf); }
 
 void PdfPrinter::prepareJob() {
   current_ = fileForJob_(++jobs_);
@@ -42,12 +46,9 @@ void PdfPrinter::prepareJob() {
 }
 
 std::string PdfPrinter::cannotStartMessage() const {
-  return "PDF ファイル「" + current_ + "」に書き込めませんでした。";
+  return "PDF ファイル「" + files::printable(current_) + "」に書き込めませんでした。";
 }
 
 void PdfPrinter::jobEnded() { written_.push_back(current_); }
-
-// A dropped job leaves no half-written file behind.
-void PdfPrinter::jobAborted() { QFile::remove(QString::fromStdString(current_)); }
 
 }  // namespace qtui

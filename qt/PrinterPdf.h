@@ -1,6 +1,7 @@
 // PDF output in place of a printer: every job becomes a file of its own, an
 // A4 page at 600 dots per inch with the unprintable border of an ordinary
-// laser printer, so the sheets come out as they would on paper.
+// laser printer, so the sheets come out as they would on paper. Each file is
+// written whole when its job ends, or not at all.
 #pragma once
 
 #include <functional>
@@ -29,7 +30,6 @@ class PdfPrinter : public PrinterBackend {
   void prepareJob() override;
   std::string cannotStartMessage() const override;
   void jobEnded() override;
-  void jobAborted() override;
 
  private:
   std::function<std::string(int)> fileForJob_;
@@ -38,14 +38,23 @@ class PdfPrinter : public PrinterBackend {
   std::vector<std::string> written_;
 };
 
-// PDF output of one sheet set: every job is the next page of one file, the
-// question sheet first, the answer sheet second. The file is complete when
-// finish() returns; a job that fails, or drop(), removes it.
+// PDF output of one sheet set, kept in memory for the caller to write: every
+// job is the next page of one document, the question sheet first, the answer
+// sheet second. The document is complete when finish() returns; a job that
+// fails, or drop(), leaves none.
 class PdfBook : public PdfPrinter {
  public:
-  PdfBook(const std::string& file, Paper paper);
+  explicit PdfBook(Paper paper);
   void finish() { finishDocument(); }
   void drop() { dropDocument(); }
+  // The finished document; empty until finish() has returned.
+  const std::string& document() const { return document_; }
+
+ protected:
+  void deliverPdf(const std::string& file, std::string pdf) override;
+
+ private:
+  std::string document_;
 };
 
 }  // namespace qtui

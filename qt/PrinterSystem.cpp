@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "files/Printable.h"
+
 namespace qtui {
 
 SystemPrinter::SystemPrinter()
@@ -24,7 +26,7 @@ void SystemPrinter::checkReady() {
   if (!queue_.empty()) {
     if (!QPrinterInfo::printerInfo(QString::fromStdString(queue_)).isNull()) return;
     // No printer at all usually means no print server to ask.
-    throw vcl::EPrinter("プリンタ「" + queue_ + "」が見つかりません。" +
+    throw vcl::EPrinter("プリンタ「" + files::printable(queue_) + "」が見つかりません。" +
                         (QPrinterInfo::availablePrinters().isEmpty()
                              ? "印刷サーバ（CUPS）が動いているかを確かめてください。"
                              : ""));

@@ -35,13 +35,16 @@
 #include <vector>
 
 #include "app/Form1.h"
-#include "command/OutputFile.h"
+#include "app/SheetFit.h"
+#include "files/WholeFile.h"
 #include "qt/FontSubstitutes.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
+#include "qt/WriteFailure.h"
 #include "qt/sheetwindow/NumberBox.h"
 #include "qt/sheetwindow/RunSheetWindow.h"
+#include "vcl/Exceptions.h"
 #include "vcl/FontNames.h"
 
 namespace qtui {
@@ -436,15 +439,19 @@ app::SheetOrder SheetWindow::readOrder() const {
 void SheetWindow::optionsChanged() {
   if (!c_->note) return;  // still building
   order_ = readOrder();
-  const QString problem = whyNothingPrints();
-  const bool printable = problem.isEmpty();
-  c_->note->setText(problem);
+  setPdfPage(*previewPrinter_, order_.paper);
+  QString refusal = whyNothingPrints();
+  if (refusal.isEmpty()) {
+    if (!order_.isPreset()) showCountThatPrints();
+    PreviewPrinter page(*previewPrinter_);
+    if (const auto why = app::sheetRefusal(order_, page)) refusal = text(*why);
+  }
+  const bool printable = refusal.isEmpty();
+  c_->note->setText(refusal);
   c_->print->setEnabled(printable);
   c_->savePdf->setEnabled(printable);
   previewStack_->setCurrentIndex(printable ? 0 : 1);
-  if (printable && !order_.isPreset()) showCountThatPrints();
 
-  setPdfPage(*previewPrinter_, order_.paper);
   previewFailure_.clear();
   preview_->updatePreview();
   if (!previewFailure_.empty()) showError(text(previewFailure_));
@@ -484,7 +491,14 @@ void SheetWindow::print() {
   // The window's paper, whatever the dialog offered: the sheets are laid out
   // on the page they were previewed on.
   printer.setPaper(order_.paper);
-  const std::string failure = printSheets(printer);
+  // The chosen printer's page may hold less than the preview's.
+  std::string failure;
+  try {
+    failure = app::sheetRefusal(order_, printer).value_or("");
+  } catch (const vcl::Exception& e) {
+    failure = e.what();
+  }
+  if (failure.empty()) failure = printSheets(printer);
   if (!failure.empty()) showError(text(failure));
 }
 
@@ -493,21 +507,21 @@ void SheetWindow::saveAsPdf() {
   const QString path = choosePdfFile(QDir(saveFolder()).filePath(name));
   if (path.isEmpty()) return;
   const QFileInfo target(path);
-  const QString cannotSave =
-      QString::fromUtf8(
-          "「%1」を「%2」に保存できませんでした。フォルダがあるか、"
-          "そこに書き込めるかを確かめてください。")
-          .arg(target.fileName(), QDir::toNativeSeparators(target.absolutePath()));
-  std::string cause;
-  std::optional<command::OutputFile> file = command::OutputFile::create(path.toStdString(), cause);
-  if (!file) return showError(cannotSave, text(cause));
-  PdfBook book(file->temporaryPath(), order_.paper);
+  PdfBook book(order_.paper);
   const std::string failure = printSheets(book, [&book] { book.finish(); });
   if (!failure.empty()) {
     book.drop();
     return showError(text(failure));
   }
-  if (!file->commit(cause)) return showError(cannotSave, text(cause));
+  // The file dialog has asked before a file is replaced, read-only or not.
+  const files::WriteResult written =
+      files::writeWhole(path.toStdString(), book.document(), {.replaceReadOnly = true});
+  if (!written)
+    return showError(QString::fromUtf8("「%1」を「%2」に保存できませんでした。%3")
+                         .arg(target.fileName(),
+                              QDir::toNativeSeparators(target.absolutePath()),
+                              text(writeFailureText(written))),
+                     text(written.cause));
   c_->status->setText(QString::fromUtf8("保存しました: %1")
                           .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
 }

@@ -50,6 +50,12 @@ TEST(ArgumentsTest, PresetsAndTheirCommonOptions) {
   for (const auto& [word, paper] : {std::pair{"A4", vcl::Paper::A4}, {"b5", vcl::Paper::B5},
                                     {"B4", vcl::Paper::B4}, {"Letter", vcl::Paper::Letter}})
     EXPECT_EQ(request({"even90", "--paper", word}).order.paper, paper) << word;
+
+  // Standard output, and a read-only file replaced on request.
+  const PrintRequest out = request({"even90", "-o", "-", "--force"});
+  EXPECT_EQ(std::get<command::PdfFile>(out.destination).path, "-");
+  EXPECT_TRUE(std::get<command::PdfFile>(out.destination).replaceReadOnly);
+  EXPECT_FALSE(std::get<command::PdfFile>(plain.destination).replaceReadOnly);
 }
 
 TEST(ArgumentsTest, PrinterWithAndWithoutAQueueName) {
@@ -103,6 +109,13 @@ TEST(ArgumentsTest, HelpAndVersionWinOverAnythingElse) {
   EXPECT_TRUE(std::holds_alternative<command::HelpRequest>(parseArguments({"-h"})));
   EXPECT_TRUE(
       std::holds_alternative<command::VersionRequest>(parseArguments({"even90", "--version"})));
+  // A value that looks like the help option is the option's value.
+  EXPECT_EQ(std::get<command::PdfFile>(request({"even90", "-o", "-h"}).destination).path, "-h");
+  EXPECT_EQ(std::get<command::PdfFile>(request({"even90", "--output", "--version"}).destination).path,
+            "--version");
+  const command::ParsedArguments seed = parseArguments({"even90", "--seed", "-h"});
+  ASSERT_TRUE(std::holds_alternative<command::UsageError>(seed));
+  EXPECT_NE(std::get<command::UsageError>(seed).message.find("'-h'"), std::string::npos);
   const std::string help = command::helpText();
   for (const char* caption : {"余りのないわり算９０題", "余りのあるわり算１００題",
                               "難しいのだけ１００題", "かけ算九九逆８１題"})
@@ -142,6 +155,8 @@ TEST(ArgumentsTest, WrongArgumentsAreNamedOnOneLine) {
       {{"even90", "-o"}, "needs a value"},
       {{"even90", "-o", ""}, "file name"},
       {{"even90", "-o", "a.pdf", "--printer"}, "together"},
+      {{"even90", "--force", "--printer"}, "--force"},
+      {{"even90", "--force=yes"}, "'--force'"},
       {{"even90", "--count", "10"}, "'even90'"},
       {{"hard100", "--layout", "1,1,1,1"}, "'hard100'"},
       {{"even", "--rows", "1-9"}, "--rows"},

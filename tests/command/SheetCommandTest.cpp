@@ -7,53 +7,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
+#include "command/CommandFixture.h"
+
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-class SheetCommandTest : public ::testing::Test {
- protected:
-  // Runs the program in the temporary folder, without a display and without
-  // a platform chosen, as over SSH.
-  Outcome run(const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(dir.path());
-    process.start(DRIMO_WORKSHEET_EXE, args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    Outcome r;
-    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = process.readAllStandardOutput().toStdString();
-    r.err = process.readAllStandardError().toStdString();
-    return r;
-  }
-
-  QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
-
-  QByteArray read(const QString& name) const {
-    QFile file(dir.filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
-  // Pages of a PDF as Qt writes it: one page object each.
-  int pagesOf(const QString& name) const {
-    return static_cast<int>(
-        QString::fromLatin1(read(name)).count(QRegularExpression("/Type /Page\\b")));
-  }
-
-  QTemporaryDir dir;
-};
+using SheetCommandTest = CommandTest;
 
 TEST_F(SheetCommandTest, EachPresetIsOnePageAndTwoWithItsAnswers) {
   for (const char* preset : {"even90", "remainder100", "hard100", "times81"}) {
@@ -112,9 +73,6 @@ TEST_F(SheetCommandTest, WrongInputEndsWithItsExitCodeAndLeavesNothing) {
       {{"even", "--layout", "25x4"}, 2, "'25x4'"},
       // No arguments asks for the window, which needs a desktop.
       {{}, 1, "needs a graphical desktop"},
-      // The layout's own messages: no rows, a page beyond 32 bits.
-      {{"even", "--layout", "0,4,1,7", "-o", "kept.pdf"}, 1, ""},
-      {{"hard", "--layout", "1,2147483647,2,8", "-o", "kept.pdf"}, 1, ""},
       {{"even90", "-o", "missing/sheet.pdf"}, 1, "No such file or directory"},
       {{"even90", "-o", "folder"}, 1, "Is a directory"},
       {{"even90", "-o", "kept.pdf/sheet.pdf"}, 1, "Not a directory"},
@@ -135,6 +93,46 @@ TEST_F(SheetCommandTest, WrongInputEndsWithItsExitCodeAndLeavesNothing) {
   EXPECT_EQ(read("kept.pdf"), "an earlier sheet");
   EXPECT_EQ(files(), QStringList{"kept.pdf"});
   EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
+}
+
+// Every problem asked for is printed whole on the page, or nothing is
+// written: a layout that holds none, or more problems than it holds, is a
+// wrong command line that says what fits.
+TEST_F(SheetCommandTest, NonsenseLayoutsAndCountsAreRefusedBeforeWriting) {
+  QFile existing(dir.filePath("kept.pdf"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("an earlier sheet");
+  existing.close();
+  struct Case {
+    QStringList args;
+    int exitCode;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"even", "--layout", "-1,4,1,8"}, 2, "１つも入りません"},
+      {{"even", "--layout", "0,4,1,7"}, 2, "１つも入りません"},
+      {{"even", "--layout", "100000,100000,1,1"}, 2, "１つも入りません"},
+      {{"hard", "--layout", "1,2147483647,2,8"}, 2, "１つも入りません"},
+      {{"hard", "--layout", "2147483647,2147483647,2147483647,2147483647"}, 2, "１つも入りません"},
+      {{"remainder", "--count", "200"}, 2, "104 題まで"},
+      {{"remainder", "--count", "324", "--paper", "letter"}, 2, "104 題まで"},
+      {{"times", "--count", "100"}, 2, "88 題まで"},
+      {{"remainder", "--count", "105"}, 2, "104 題まで"},
+      // Fits: the last row whole on the page; a count capped by a short list.
+      {{"remainder", "--count", "104"}, 0, ""},
+      {{"times", "--rows", "2", "--count", "100"}, 0, ""},
+      {{"even", "--count", "162", "--layout", "41,4,1,7"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(QStringList(c.args) << "-o" << "kept.pdf");
+    const std::string args = c.args.join(" ").toStdString();
+    EXPECT_EQ(r.exitCode, c.exitCode) << args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << args << "\n" << r.err;
+    if (c.exitCode != 0) {
+      EXPECT_EQ(read("kept.pdf"), "an earlier sheet") << args;
+    }
+  }
+  EXPECT_EQ(files(), QStringList{"kept.pdf"});
 }
 
 TEST_F(SheetCommandTest, FolderWithoutWritePermission) {

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "SmallDisk.h"
 #include "app/SheetOrder.h"
 #include "command/SheetArguments.h"
 #include "qt/PrinterSystem.h"
@@ -242,16 +243,13 @@ TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
 
-  // A layout the panel refuses: no rows on the page.
+  // A layout that holds no problem: told at once, nothing to print or save.
   click("kind5");
   type("rowsPerPage", 0);
-  EXPECT_TRUE(errorShown().contains("0 で割る")) << errorShown().toStdString();
+  EXPECT_TRUE(find<QLabel>("note")->text().contains("入りません"));
+  EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
   EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 0);
   EXPECT_TRUE(find<QRadioButton>("kind5")->isChecked());
-  window().choosePdfFile = [&](const QString&) { return dir.filePath("sheet.pdf"); };
-  click("savePdf");
-  EXPECT_TRUE(errorShown().contains("0 で割る"));
-  EXPECT_FALSE(QFile::exists(dir.filePath("sheet.pdf")));
   type("rowsPerPage", 22);
   EXPECT_EQ(window().previewPages(), 1);
 
@@ -263,6 +261,28 @@ TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
   EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
+
+  // A full disk: said so, and the earlier file is kept as it was.
+  const SmallDisk disk(dir.filePath("disk").toStdString(), "128k");
+  if (disk.ok()) {
+    const QString earlier = dir.filePath("disk/sheet.pdf");
+    window().choosePdfFile = [&](const QString&) { return earlier; };
+    click("savePdf");
+    auto contents = [&] {
+      QFile file(earlier);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray saved = contents();
+    ASSERT_TRUE(saved.startsWith("%PDF-"));
+    disk.fillLeaving(4096);
+    click("answers");
+    click("savePdf");
+    EXPECT_TRUE(errorShown().contains("ディスクがいっぱいです")) << errorShown().toStdString();
+    EXPECT_EQ(contents(), saved);
+    EXPECT_EQ(QDir(dir.filePath("disk")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"filler", "sheet.pdf"}));
+    click("answers");
+  }
 
   // A printer that is not there, and no other to fall back on.
   if (QPrinterInfo::defaultPrinter().isNull()) {
@@ -288,6 +308,21 @@ TEST_F(SheetWindowTest, PrintsBothSheetsOnTheDefaultPrinter) {
   click("answers");
   click("print");
   EXPECT_EQ(errorShown(), QString());
+}
+
+// More problems than the layout holds: the note says how many fit, and
+// nothing can be printed until the count or the layout changes.
+TEST_F(SheetWindowTest, CountBeyondTheLayoutIsToldBeforePrinting) {
+  click("kind5");
+  choose("list", 1);
+  type("count", 200);
+  EXPECT_TRUE(find<QLabel>("note")->text().contains("104 題まで"))
+      << find<QLabel>("note")->text().toStdString();
+  EXPECT_FALSE(find<QPushButton>("print")->isEnabled());
+  EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
+  type("rowsPerPage", 50);
+  EXPECT_TRUE(find<QLabel>("note")->text().isEmpty()) << find<QLabel>("note")->text().toStdString();
+  EXPECT_TRUE(find<QPushButton>("savePdf")->isEnabled());
 }
 
 TEST_F(SheetWindowTest, TimesSheetWithoutRowsCannotBePrinted) {
