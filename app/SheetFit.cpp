@@ -42,14 +42,20 @@ std::int32_t problemsLayoutHolds(const worksheet::LayoutInputs& in, const PageSi
 std::optional<std::string> sheetRefusal(const SheetOrder& order, const PageSize& page) {
   // The presets are laid out to fit their own page.
   if (order.isPreset()) return std::nullopt;
-  const std::int32_t holds = problemsLayoutHolds(order.layout.value_or(sheetKind(order.kind).layout), page);
+  const SheetKindRow& kind = sheetKind(order.kind);
+  const worksheet::LayoutInputs layout = order.layout.value_or(kind.layout);
+  // A problem needs the cells across its preset gives it: the numbers, the
+  // signs and the answer's room; fewer run into the next column.
+  const std::int32_t cells = kind.layout.CharsAcross;
+  if (layout.CharsAcross >= 1 && layout.CharsAcross < cells)
+    return "横文字数(YO) が " + std::to_string(layout.CharsAcross) +
+           " では、式と答えを書くところが１つの問題に入りません。横文字数を " +
+           std::to_string(cells) + " 以上にしてください。";
+  const std::int32_t holds = problemsLayoutHolds(layout, page);
   if (holds == 0)
     return "このレイアウトでは問題が１つも入りません。行数・列数・縦文字数・横文字数は１以上で、"
            "数字が読める大きさになるようにしてください。";
-  const std::int32_t count = problemsOnSheet(order);
-  if (count > holds)
-    return "このレイアウトに入るのは " + std::to_string(holds) + " 題までです（問題数 " +
-           std::to_string(count) + "）。問題数を減らすか、行数・列数を増やしてください。";
+  // More problems than a page holds go on over further pages.
   return std::nullopt;
 }
 

@@ -1,9 +1,11 @@
 #include "app/SheetKinds.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/Form1.h"
 #include "app/SheetOrder.h"
+#include "app/SheetFit.h"
 #include "core/ProblemLists.h"
 
 namespace app {
@@ -61,6 +63,27 @@ void chosenTimes(TForm1& f, const SheetOrder& order) {
   f.Button6Click(nullptr);
 }
 
+// The problems one page holds on the form's printer, all of them when the
+// layout holds none (the panel then raises its own error).
+std::int32_t problemsPerPage(TForm1& f, const worksheet::LayoutInputs& layout) {
+  vcl::TPrinterBackend* printer = f.Printer.Backend();
+  if (!printer) return f.Tables.ProblemCount;
+  const std::int32_t holds = problemsLayoutHolds(
+      layout, {f.Sheet.PageWidth, f.Sheet.PageHeight, printer->pixelsPerInchY()});
+  return holds > 0 ? holds : f.Tables.ProblemCount;
+}
+
+// Brings the next page's problems to the top of the table, where the print
+// routines start: the problems move, each slot's Status stays.
+template <std::size_t N>
+void nextPageToTop(std::array<core::TProblem, N>& table, std::int32_t count, std::int32_t page) {
+  const std::size_t n = std::min(static_cast<std::size_t>(count), N);
+  const std::size_t by = std::min(static_cast<std::size_t>(page), n);
+  std::vector<core::TProblem> moved(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(n));
+  std::rotate(moved.begin(), moved.begin() + static_cast<std::ptrdiff_t>(by), moved.end());
+  for (std::size_t k = 0; k < n; ++k) core::copyProblemFields(moved[k], table[k]);
+}
+
 constexpr SheetKindRow Kinds[] = {
     {SheetKind::Even90, "even90", "余りのないわり算９０題", true, SheetKind::Even, 90, EvenLayout,
      evenNinety, &TForm1::Button11Click, false, {}},
@@ -110,11 +133,25 @@ std::int32_t problemsAvailable(const SheetOrder& order) {
 void printKind(TForm1& f, const SheetKindRow& kind, const SheetOrder& order) {
   const bool own = !kind.preset;
   kind.makeList(f, order);
-  const std::int32_t count = own ? order.count.value_or(kind.count) : kind.count;
-  f.Sheet.PrintCount = std::min(count, f.Tables.ProblemCount);
-  setSpinEdits(f, own ? order.layout.value_or(kind.layout) : kind.layout);
+  const std::int32_t count =
+      std::min(own ? order.count.value_or(kind.count) : kind.count, f.Tables.ProblemCount);
+  const worksheet::LayoutInputs layout = own ? order.layout.value_or(kind.layout) : kind.layout;
+  setSpinEdits(f, layout);
   f.Button1Click(nullptr);
-  (f.*kind.print)(nullptr);
+  // A preset prints its one page as the panel does; a sheet of one's own
+  // goes on over as many pages as its count needs, each question page with
+  // its answer page.
+  const std::int32_t perPage = own ? problemsPerPage(f, layout) : count;
+  std::int32_t printed = 0;
+  do {
+    f.Sheet.PrintCount = std::min(perPage, count - printed);
+    (f.*kind.print)(nullptr);
+    printed += f.Sheet.PrintCount;
+    if (printed < count) {
+      nextPageToTop(f.Tables.Problems, count, perPage);
+      nextPageToTop(f.Tables.HardProblems, count, perPage);
+    }
+  } while (printed < count);
 }
 
 }  // namespace app

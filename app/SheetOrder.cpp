@@ -32,10 +32,4 @@ std::string printOrder(const SheetOrder& order, vcl::TPrinterBackend& printer,
   return failure;
 }
 
-std::int32_t problemsOnSheet(const SheetOrder& order) {
-  const SheetKindRow& kind = sheetKind(order.kind);
-  if (kind.preset) return kind.count;
-  return std::min(order.count.value_or(kind.count), problemsAvailable(order));
-}
-
 }  // namespace app

@@ -55,7 +55,4 @@ struct SheetOrder {
 std::string printOrder(const SheetOrder& order, vcl::TPrinterBackend& printer,
                        const std::function<void()>& finish = {});
 
-// The problems the order prints: its count, capped at the size of its list.
-std::int32_t problemsOnSheet(const SheetOrder& order);
-
 }  // namespace app

@@ -454,7 +454,17 @@ void SheetWindow::optionsChanged() {
 
   previewFailure_.clear();
   preview_->updatePreview();
+  showPageCount();
   if (!previewFailure_.empty()) showError(text(previewFailure_));
+}
+
+// How many pages the sheet makes, questions and answers.
+void SheetWindow::showPageCount() {
+  const int pages = previewPages();
+  if (pages == 0) return c_->status->clear();
+  c_->status->setText(order_.answers ? QString::fromUtf8("問題 %1 ページ ＋ 答え %1 ページ")
+                                           .arg(pages / 2)
+                                     : QString::fromUtf8("問題 %1 ページ").arg(pages));
 }
 
 // The count box shows what prints: never more than the list holds.

@@ -79,6 +79,7 @@ class SheetWindow : public QWidget {
   void showNumbers(const OwnNumbers& numbers);
   void ownNumbersChanged();
   void showCountThatPrints();
+  void showPageCount();
   void paintPreview(QPrinter* printer);
   void showError(const QString& message, const QString& detail = {});
 

@@ -40,7 +40,7 @@ struct Printed {
   worksheet::WorksheetState sheet;
   std::int32_t problemCount = 0;
   std::set<std::int32_t> rowsPrinted;  // divisors of the printed records
-  std::vector<core::TProblem> problems;  // the printed records, in order
+  std::vector<core::TProblem> problems;  // the list's records
 };
 
 Printed print(const SheetOrder& order) {
@@ -58,7 +58,10 @@ Printed print(const SheetOrder& order) {
   const bool hard = order.kind == SheetKind::Hard || order.kind == SheetKind::Hard100;
   const core::TProblem* table =
       hard ? form->Tables.HardProblems.data() : form->Tables.Problems.data();
-  out.problems.assign(table, table + form->Sheet.PrintCount);
+  // Over several pages the table turns round a page at a time; the whole
+  // list is still there.
+  const std::size_t listed = hard ? form->Tables.HardProblems.size() : form->Tables.Problems.size();
+  out.problems.assign(table, table + std::min<std::size_t>(listed, form->Tables.ProblemCount));
   return out;
 }
 

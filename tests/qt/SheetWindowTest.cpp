@@ -310,19 +310,22 @@ TEST_F(SheetWindowTest, PrintsBothSheetsOnTheDefaultPrinter) {
   EXPECT_EQ(errorShown(), QString());
 }
 
-// More problems than the layout holds: the note says how many fit, and
-// nothing can be printed until the count or the layout changes.
-TEST_F(SheetWindowTest, CountBeyondTheLayoutIsToldBeforePrinting) {
+// More problems than a page holds: further pages, and the window says how
+// many; cells too narrow for a problem are told before anything prints.
+TEST_F(SheetWindowTest, CountBeyondAPageGoesOnOverPagesAndNarrowCellsAreTold) {
   click("kind5");
   choose("list", 1);
   type("count", 200);
-  EXPECT_TRUE(find<QLabel>("note")->text().contains("104 題まで"))
-      << find<QLabel>("note")->text().toStdString();
-  EXPECT_FALSE(find<QPushButton>("print")->isEnabled());
-  EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
-  type("rowsPerPage", 50);
+  click("answers");
   EXPECT_TRUE(find<QLabel>("note")->text().isEmpty()) << find<QLabel>("note")->text().toStdString();
-  EXPECT_TRUE(find<QPushButton>("savePdf")->isEnabled());
+  EXPECT_EQ(window().previewPages(), 4);
+  EXPECT_TRUE(find<QLabel>("status")->text().contains("2 ページ"))
+      << find<QLabel>("status")->text().toStdString();
+  type("charsAcross", 5);
+  EXPECT_TRUE(find<QLabel>("note")->text().contains("横文字数を 8 以上"))
+      << find<QLabel>("note")->text().toStdString();
+  EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
+  EXPECT_EQ(window().previewPages(), 0);
 }
 
 TEST_F(SheetWindowTest, TimesSheetWithoutRowsCannotBePrinted) {
