@@ -132,6 +132,9 @@ std::int32_t problemsAvailable(const SheetOrder& order) {
 
 void printKind(TForm1& f, const SheetKindRow& kind, const SheetOrder& order) {
   const bool own = !kind.preset;
+  // A preset sets its count first, as its button does: a layout that fails
+  // for want of a printer leaves it set.
+  if (!own) f.Sheet.PrintCount = kind.count;
   kind.makeList(f, order);
   const std::int32_t count =
       std::min(own ? order.count.value_or(kind.count) : kind.count, f.Tables.ProblemCount);

@@ -2,7 +2,7 @@
 // program to the window shown with its first preview, the time an option
 // change takes to draw the preview again, and the window grabbed to PNG with
 // each kind of sheet chosen, and the remainder preset with its answers
-// (docs/sheet-window.png): drimo_sheet_window_shots [folder]
+// (docs/sheet-window.png), at 1366 × 720: drimo_sheet_window_shots [folder]
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : ".";
 
   qtui::SheetWindow window;
+  // As on a 1366 × 768 laptop, less a panel.
+  window.resize(1366, 720);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   window.grab();  // the first frame, preview included
