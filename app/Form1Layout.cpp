@@ -266,6 +266,7 @@ void TForm1::applyLayout() {
   for (const Row& row : Layout) applyRow(*this, row);
 
   Timer1.Interval = 100;
+  Timer1.Spaced = true;  // the advance delay is counted in its ticks
   Timer2.Interval = 100;
 
   // The window's own drawing surface draws with the window's colour and font.

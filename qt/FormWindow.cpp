@@ -123,7 +123,7 @@ FormWindow::~FormWindow() {
   QCoreApplication::instance()->removeEventFilter(this);
   keyPreview_.reset();
   accessibility_.reset();
-  for (QTimer* timer : timers_) timer->stop();
+  setTimersRunning(false);
 }
 
 void FormWindow::createShownViews(const vcl::TWinControl& parent, QWidget* host) {
@@ -185,10 +185,13 @@ void FormWindow::createTimers() {
     // which the drill clock would show.
     ticker->setTimerType(Qt::PreciseTimer);
     ticker->setInterval(std::max(1, timer->Interval));
+    // A spaced timer fires once and is started again when its tick is done.
+    ticker->setSingleShot(timer->Spaced);
     connect(ticker, &QTimer::timeout, this, [this, timer, ticker] {
       dispatch([timer] { timer->Timer(); });
       if (timer->Interval > 0 && ticker->interval() != timer->Interval)
         ticker->setInterval(timer->Interval);
+      if (timer->Spaced && timersRunning_) ticker->start();
     });
     timers_.push_back(ticker);
     ticker->start();
@@ -196,6 +199,7 @@ void FormWindow::createTimers() {
 }
 
 void FormWindow::setTimersRunning(bool running) {
+  timersRunning_ = running;
   for (QTimer* timer : timers_) {
     if (running && !timer->isActive()) timer->start();
     if (!running) timer->stop();

@@ -104,6 +104,7 @@ class FormWindow : public QWidget {
   std::vector<vcl::TControl*> dirty_;
   bool syncPosted_ = false;
   std::vector<QTimer*> timers_;
+  bool timersRunning_ = true;
   QList<QWidget*> tabChain_;
   std::unique_ptr<KeyPreview> keyPreview_;
   std::unique_ptr<FormAccessibility> accessibility_;

@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
       delays.empty() ? 0 : delays.back(),
       delaysOk ? "all within 0.5–1 s" : "NOT all within 0.5–1 s", wall, form.Edit5.Text().c_str(),
       form.Edit6.Text().c_str(), shownError, clockSeconds, clockError);
-  const bool ok = outOfOrder == 0 && typed.empty() && delaysOk && std::abs(clockError) <= 2.0 &&
+  const bool ok = outOfOrder == 0 && typed.empty() && delaysOk && std::abs(clockError) <= 1.0 &&
                   std::abs(shownError) <= 2.0;
   std::printf("%s\n", ok ? "all within bounds" : "OUT OF BOUNDS");
   return ok ? 0 : 1;

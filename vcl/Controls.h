@@ -269,6 +269,11 @@ class TTimer : public TComponent {
 
   int Interval = 1000;
   bool Enabled = true;
+  // On schedule, a tick that comes late is followed by early ones, so that
+  // ticks keep the pace of the clock (right for a clock). Spaced, every
+  // interval is counted from the end of the tick before, so two ticks are
+  // never closer than Interval (right for a delay counted in ticks).
+  bool Spaced = false;
   TNotifyEvent OnTimer;
 
   // One tick.

@@ -12,8 +12,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "app/Form1.h"
@@ -341,6 +343,25 @@ TEST_F(FormWindowTest, TimersTickPreciselyEveryInterval) {
   QTest::qWait(1050);
   EXPECT_GE(ticks, 5);  // loose: a loaded machine may lose some
   EXPECT_LE(ticks, 11);
+}
+
+TEST_F(FormWindowTest, TheAdvanceTimerNeverCatchesUpOnALateTick) {
+  // A slow tick (a loaded machine) must not be followed by early ones: the
+  // advance delay counts these ticks and may never come out short. From the
+  // end of one tick to the start of the next is always a whole interval.
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::pair<Clock::time_point, Clock::time_point>> ticks;
+  form.Timer1.OnTimer = [&](vcl::TObject*) {
+    const auto start = Clock::now();
+    if (ticks.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ticks.emplace_back(start, Clock::now());
+  };
+  window.setTimersRunning(true);
+  const bool ticked = QTest::qWaitFor([&] { return ticks.size() >= 5; }, 5000);
+  window.setTimersRunning(false);
+  ASSERT_TRUE(ticked);
+  for (std::size_t i = 1; i < ticks.size(); ++i)
+    EXPECT_GE(ticks[i].first - ticks[i - 1].second, std::chrono::milliseconds(99)) << "tick " << i;
 }
 
 TEST_F(FormWindowTest, ErrorsAreReportedAndTheProgramGoesOn) {
