@@ -38,6 +38,9 @@ struct SheetOrder {
   bool answers = false;  // answer sheet after the question sheet
   bool nameField = true;
   vcl::Paper paper = vcl::Paper::A4;
+  // A class set: this many copies, each in its own order (the seed, when
+  // given, counts up from copy to copy) and numbered on every page.
+  std::int32_t copies = 1;
   // Stands for every clock reading of the shuffles; none: the clock.
   std::optional<std::uint32_t> seed;
 

@@ -17,6 +17,9 @@ using app::SheetKind;
 
 using app::SheetKindRow;
 
+// A class set larger than any class.
+constexpr std::int32_t MaxCopies = 100;
+
 // Every paper's name, as "a4, b5, b4 or letter".
 std::string paperNames() {
   std::string names;
@@ -199,6 +202,16 @@ class Parser {
       order_.count = *count;
       return std::nullopt;
     }
+    if (name == "--copies") {
+      const auto v = needValue();
+      if (!v) return missing();
+      const auto copies = wholeNumber<std::int32_t>(*v);
+      if (!copies || *copies < 1 || *copies > MaxCopies)
+        return "copies " + quoted(*v) + " is not a whole number from 1 to " +
+               std::to_string(MaxCopies);
+      order_.copies = *copies;
+      return std::nullopt;
+    }
     if (name == "--layout") {
       const auto v = needValue();
       if (!v) return missing();
@@ -273,7 +286,8 @@ class Parser {
 ParsedArguments parseArguments(const std::vector<std::string>& args) { return Parser(args).run(); }
 
 std::string usageText() {
-  return "usage: drimo-worksheet PRESET [--answers] [--no-name] [--seed N] [--paper PAPER]\n"
+  return "usage: drimo-worksheet PRESET [--answers] [--no-name] [--copies N] [--seed N]\n"
+         "                       [--paper PAPER]\n"
          "                       [-o FILE.pdf|- [--force] | --printer [NAME]]\n"
          "       drimo-worksheet times [--rows 1-9|LIST] [--no-zero] [--count N]\n"
          "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
@@ -312,6 +326,8 @@ std::string helpText() {
       "\nOptions:\n"
       "  --answers            an answer sheet after the question sheet\n"
       "  --no-name            no name field on the question sheet\n"
+      "  --copies N           a class set: N copies (1 to 100), each in its own\n"
+      "                       order with its answer sheet, numbered No.1 to No.N\n"
       "  --seed N             the same N gives the same sheet (0 to 4294967295);\n"
       "                       without it every run differs\n"
       "  --paper PAPER        the paper: " + paperNames() + " (default a4, at 600 dpi)\n"

@@ -17,6 +17,16 @@ void drawNameField(vcl::TCanvas& canvas, WorksheetState& s) {
   drawItem(canvas, s, vcl::FontGothic, "）");
 }
 
+// Small in the top left corner, where it is out of the pupil's way and a
+// teacher finds it when matching a copy with its answers.
+void drawCopyNumber(vcl::TCanvas& canvas, WorksheetState& s) {
+  if (s.CopyNumber <= 0) return;
+  s.PenX = 0;
+  s.PenY = 0;
+  canvas.Font.SetHeight(s.TopMargin / 4);
+  drawItem(canvas, s, vcl::FontGothic, "No." + std::to_string(s.CopyNumber));
+}
+
 void setDigitHeight(vcl::TCanvas& canvas, const WorksheetState& s) {
   canvas.Font.SetHeight(s.FontHeight);
   const int points = vcl::mulDiv(s.FontHeight, 72, canvas.Font.PixelsPerInch());
@@ -40,6 +50,7 @@ void printQuestionAndAnswerSheets(const SheetView& view, std::int32_t count,
   vcl::TCanvas& canvas = view.Printer.Canvas;
   view.Printer.Title = QuestionSheetTitle;
   vcl::TPrintJob questions(view.Printer);
+  drawCopyNumber(canvas, view.Sheet);
   if (view.CheckBox12.Checked()) drawNameField(canvas, view.Sheet);
   setDigitHeight(canvas, view.Sheet);
   for (std::int32_t k = 0; k < count; ++k) drawQuestion(k);
@@ -48,6 +59,10 @@ void printQuestionAndAnswerSheets(const SheetView& view, std::int32_t count,
   if (!view.CheckBox13.Checked()) return;
   view.Printer.Title = AnswerSheetTitle;
   vcl::TPrintJob answers(view.Printer);
+  if (view.Sheet.CopyNumber > 0) {
+    drawCopyNumber(canvas, view.Sheet);
+    setDigitHeight(canvas, view.Sheet);
+  }
   for (std::int32_t k = 0; k < count; ++k) drawAnswer(k);
   answers.End();
 }

@@ -118,6 +118,7 @@ struct SheetWindow::Controls {
   QCheckBox* nameField = nullptr;
   QCheckBox* answers = nullptr;
   QComboBox* paper = nullptr;
+  QSpinBox* copies = nullptr;  // a class set, each copy in its own order
   QPushButton* shuffle = nullptr;
   QPushButton* print = nullptr;
   QPushButton* savePdf = nullptr;
@@ -287,6 +288,14 @@ void SheetWindow::buildControls() {
   ticks->addWidget(c.answers);
   optionLayout->addRow(ticks);
   optionLayout->addRow(QString::fromUtf8("用紙"), c.paper);
+  c.copies = numberBox("copies", QString::fromUtf8("部数"), 1);
+  c.copies->setMaximum(100);
+  c.copies->setToolTip(QString::fromUtf8(
+      "クラスの人数分などを刷ります。１部ずつ問題の順番がちがい、"
+      "どのページにも番号（No.1 …）と答えのページがつきます。"));
+  c.copies->setAccessibleDescription(c.copies->toolTip());
+  optionLayout->addRow(QString::fromUtf8("部数"), c.copies);
+  connect(c.copies, &QSpinBox::valueChanged, this, [this] { optionsChanged(); });
   for (QCheckBox* box : {c.nameField, c.answers})
     connect(box, &QCheckBox::toggled, this, [this] { optionsChanged(); });
   connect(c.paper, &QComboBox::currentIndexChanged, this, [this] { optionsChanged(); });
@@ -432,6 +441,7 @@ app::SheetOrder SheetWindow::readOrder() const {
   o.nameField = c_->nameField->isChecked();
   o.paper = vcl::Papers[static_cast<std::size_t>(std::max(c_->paper->currentIndex(), 0))].paper;
   o.seed = seed_;
+  o.copies = c_->copies->value();
   return o;
 }
 

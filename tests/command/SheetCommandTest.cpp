@@ -47,6 +47,7 @@ TEST_F(SheetCommandTest, SheetsOfOnesOwnAndLetterPaper) {
       {{"times", "--count", "99", "-o", "t.pdf"}, 2},
       {{"even", "--paper", "b5", "-o", "t.pdf"}, 1},
       {{"hard", "--paper", "B4", "--answers", "-o", "t.pdf"}, 2},
+      {{"even90", "--copies", "3", "--answers", "-o", "t.pdf"}, 6},
       {{"hard", "--count", "50", "--answers", "--paper", "letter", "-o", "t.pdf"}, 2},
   };
   for (const Case& c : cases) {

@@ -434,6 +434,16 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
          EXPECT_EQ(QFileInfo(t.suggested).absolutePath(), t.home->path());
          EXPECT_TRUE(t.find<QLabel>("status")->text().contains(t.home->filePath("sheet.pdf")));
        }},
+      {"a class set of 3 with answers: each copy its own order",
+       [](SheetWindowTest& t) {
+         t.click("kind1");
+         t.click("answers");
+         t.type("copies", 3);
+       },
+       [](SheetWindowTest& t) {
+         EXPECT_EQ(t.window().previewPages(), 6);
+         EXPECT_EQ(t.window().order().copies, 3);
+       }},
       {"the toolkit's own dialogs speak Japanese",
        [](SheetWindowTest&) {},
        [](SheetWindowTest&) {
