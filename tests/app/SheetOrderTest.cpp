@@ -3,6 +3,7 @@
 // chosen rows, list, count and layout through the panel's steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <set>
@@ -183,6 +184,32 @@ TEST(SheetOrderTest, OnesOwnSheetHasEveryProblemOnceWithOneAnswer) {
       EXPECT_NE(shown, 0) << q.Divisor << " × " << q.Quotient << " blank " << q.Remainder;
     }
   }
+}
+
+// A class set: each copy its own order, numbered on its question and answer
+// page; a single sheet carries no number.
+TEST(SheetOrderTest, ClassSetNumbersEveryCopyInItsOwnOrder) {
+  auto numbered = [](const std::vector<std::string>& page, const std::string& mark) {
+    return std::any_of(page.begin(), page.end(),
+                       [&](const std::string& op) { return op.find(mark) != std::string::npos; });
+  };
+  auto pagesOf = [](const SheetOrder& order) {
+    vcl::TPrinterRecorder printer;
+    EXPECT_EQ(app::printOrder(order, printer), "");
+    std::vector<std::vector<std::string>> pages;
+    for (const auto* job : printer.endedJobs()) pages.push_back(pageOf(*job));
+    return pages;
+  };
+  const auto set =
+      pagesOf({.kind = SheetKind::Remainder100, .answers = true, .copies = 3, .seed = 4});
+  ASSERT_EQ(set.size(), 6u);
+  for (std::size_t page = 0; page < 6; ++page)
+    EXPECT_TRUE(numbered(set[page], "No." + std::to_string(page / 2 + 1))) << page;
+  EXPECT_NE(set[0], set[2]);
+  // The first copy is the single sheet of the same seed, with its number.
+  const auto single = pagesOf({.kind = SheetKind::Remainder100, .answers = true, .seed = 4});
+  EXPECT_FALSE(numbered(single[0], "No."));
+  EXPECT_EQ(single[0].size() + 1, set[0].size());
 }
 
 TEST(SheetOrderTest, LayoutTheSheetCannotUseIsThePanelsError) {
