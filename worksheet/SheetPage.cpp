@@ -10,7 +10,10 @@ namespace worksheet {
 void drawNameField(vcl::TCanvas& canvas, WorksheetState& s) {
   s.PenX = s.PageWidth / 3;
   s.PenY = s.FontHeight / 2;
-  canvas.Font.SetHeight(s.TopMargin / 2);
+  // Half the top margin, but never more than with 20 rows: fewer rows widen
+  // the margin, and a name field as high as a fifth of the page leaves no
+  // room to write.
+  canvas.Font.SetHeight(std::min(s.TopMargin / 2, s.PageHeight / 40));
   drawItem(canvas, s, vcl::FontGothic, "名前（");
   s.PenX = checked::sub(checked::sub(s.PageWidth, 4), s.FontHeight);
   s.PenY = s.FontHeight / 2;
