@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/Form1.h"
-#include "app/SheetOrder.h"
 #include "app/SheetFit.h"
+#include "app/SheetOrder.h"
 #include "core/ProblemLists.h"
 
 namespace app {
@@ -84,6 +84,9 @@ void nextPageToTop(std::array<core::TProblem, N>& table, std::int32_t count, std
   for (std::size_t k = 0; k < n; ++k) core::copyProblemFields(moved[k], table[k]);
 }
 
+// kind, name, caption, preset, own, count, layout, list, print routine,
+// chooses rows, help
+// clang-format off
 constexpr SheetKindRow Kinds[] = {
     {SheetKind::Even90, "even90", "余りのないわり算９０題", true, SheetKind::Even, 90, EvenLayout,
      evenNinety, &TForm1::Button11Click, false, {}},
@@ -107,6 +110,7 @@ constexpr SheetKindRow Kinds[] = {
     {SheetKind::Hard, "hard", "むずかしい", false, SheetKind::Hard, 100, LongLayout, hardOnes,
      &TForm1::Button15Click, false, "the 100 hard problems"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -46,7 +46,7 @@ struct SheetKindRow {
   void (*makeList)(TForm1& form, const SheetOrder& order);
   // The print routine, one of the panel's buttons.
   void (TForm1::*print)(vcl::TObject* sender);
-  bool choosesRows;      // the times rows and "0 なし" shape it
+  bool choosesRows;       // the times rows and "0 なし" shape it
   std::string_view help;  // one's own: a line or two for --help
 };
 

@@ -6,9 +6,8 @@
 #include <limits>
 #include <string_view>
 
-#include "vcl/Paper.h"
-
 #include "files/Printable.h"
+#include "vcl/Paper.h"
 
 namespace command {
 namespace {
@@ -49,7 +48,7 @@ std::string quoted(std::string_view text) { return "'" + files::printable(text) 
 
 // The options that take the next argument as their value: a value such as
 // "-h" is the option's, not a request for help.
-constexpr std::string_view OptionsWithValue[] = {"--seed",   "--paper", "--rows", "--count",
+constexpr std::string_view OptionsWithValue[] = {"--seed",   "--paper", "--rows",  "--count",
                                                  "--layout", "-o",      "--output"};
 
 bool takesValue(std::string_view arg) {
@@ -330,7 +329,9 @@ std::string helpText() {
       "                       order with its answer sheet, numbered No.1 to No.N\n"
       "  --seed N             the same N gives the same sheet (0 to 4294967295);\n"
       "                       without it every run differs\n"
-      "  --paper PAPER        the paper: " + paperNames() + " (default a4, at 600 dpi)\n"
+      "  --paper PAPER        the paper: " +
+      paperNames() +
+      " (default a4, at 600 dpi)\n"
       "  -o, --output FILE    the PDF file (default: the sheet's name, such as\n"
       "                       even90.pdf, in the current folder); questions on\n"
       "                       page 1, answers on page 2; - writes the PDF to\n"

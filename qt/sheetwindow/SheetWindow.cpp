@@ -3,19 +3,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
-#include <QGraphicsView>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QFormLayout>
+#include <QGraphicsView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -27,6 +26,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -54,7 +54,9 @@ using app::SheetKind;
 using app::SheetKindRow;
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString text(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // A control's caption also names it for screen readers.
 template <typename Widget>
@@ -108,8 +110,8 @@ struct SheetWindow::Controls {
   // list chosen.
   std::vector<std::pair<QRadioButton*, SheetKind>> kinds;
   QRadioButton* ownDivision = nullptr;
-  std::vector<SheetKind> lists;  // the kinds of the list's items
-  std::array<QCheckBox*, 10> rows{};     // index = the row's factor, 0 to 9
+  std::vector<SheetKind> lists;       // the kinds of the list's items
+  std::array<QCheckBox*, 10> rows{};  // index = the row's factor, 0 to 9
   QCheckBox* allRows = nullptr;
   QCheckBox* noZero = nullptr;
   QComboBox* list = nullptr;
@@ -172,8 +174,9 @@ SheetWindow::SheetWindow(QWidget* parent)
   if (auto* pages = preview_->findChild<QGraphicsView*>()) {
     named(pages, "previewPages", QString::fromUtf8("プレビュー"));
     pages->setAccessibleDescription(QString::fromUtf8("印刷されるページの見本です。"));
-    pages->setStyleSheet("QGraphicsView { border: 2px solid transparent; }"
-                         "QGraphicsView:focus { border: 2px solid #2a6fdb; }");
+    pages->setStyleSheet(
+        "QGraphicsView { border: 2px solid transparent; }"
+        "QGraphicsView:focus { border: 2px solid #2a6fdb; }");
   }
 
   buildControls();
@@ -290,9 +293,9 @@ void SheetWindow::buildControls() {
   optionLayout->addRow(QString::fromUtf8("用紙"), c.paper);
   c.copies = numberBox("copies", QString::fromUtf8("部数"), 1);
   c.copies->setMaximum(100);
-  c.copies->setToolTip(QString::fromUtf8(
-      "クラスの人数分などを刷ります。１部ずつ問題の順番がちがい、"
-      "どのページにも番号（No.1 …）と答えのページがつきます。"));
+  c.copies->setToolTip(
+      QString::fromUtf8("クラスの人数分などを刷ります。１部ずつ問題の順番がちがい、"
+                        "どのページにも番号（No.1 …）と答えのページがつきます。"));
   c.copies->setAccessibleDescription(c.copies->toolTip());
   optionLayout->addRow(QString::fromUtf8("部数"), c.copies);
   connect(c.copies, &QSpinBox::valueChanged, this, [this] { optionsChanged(); });
@@ -320,6 +323,8 @@ void SheetWindow::buildControls() {
   c.note = named(new QLabel, "note", QString::fromUtf8("お知らせ"));
   c.note->setWordWrap(true);
   c.note->setStyleSheet("color: #b00000");
+  // Room for a note of two lines, so that one never pushes the buttons.
+  c.note->setMinimumHeight(2 * c.note->fontMetrics().lineSpacing());
   c.status = named(new QLabel, "status", QString::fromUtf8("ようす"));
   c.status->setWordWrap(true);
   c.status->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -472,9 +477,9 @@ void SheetWindow::optionsChanged() {
 void SheetWindow::showPageCount() {
   const int pages = previewPages();
   if (pages == 0) return c_->status->clear();
-  c_->status->setText(order_.answers ? QString::fromUtf8("問題 %1 ページ ＋ 答え %1 ページ")
-                                           .arg(pages / 2)
-                                     : QString::fromUtf8("問題 %1 ページ").arg(pages));
+  c_->status->setText(order_.answers
+                          ? QString::fromUtf8("問題 %1 ページ ＋ 答え %1 ページ").arg(pages / 2)
+                          : QString::fromUtf8("問題 %1 ページ").arg(pages));
 }
 
 // The count box shows what prints: never more than the list holds.
@@ -538,8 +543,7 @@ void SheetWindow::saveAsPdf() {
       files::writeWhole(path.toStdString(), book.document(), {.replaceReadOnly = true});
   if (!written)
     return showError(QString::fromUtf8("「%1」を「%2」に保存できませんでした。%3")
-                         .arg(target.fileName(),
-                              QDir::toNativeSeparators(target.absolutePath()),
+                         .arg(target.fileName(), QDir::toNativeSeparators(target.absolutePath()),
                               text(writeFailureText(written))),
                      text(written.cause));
   c_->status->setText(QString::fromUtf8("保存しました: %1")

@@ -40,7 +40,7 @@ struct Printed {
   std::string error;
   worksheet::WorksheetState sheet;
   std::int32_t problemCount = 0;
-  std::set<std::int32_t> rowsPrinted;  // divisors of the printed records
+  std::set<std::int32_t> rowsPrinted;    // divisors of the printed records
   std::vector<core::TProblem> problems;  // the list's records
 };
 
@@ -166,7 +166,8 @@ TEST(SheetOrderTest, SheetsOfOnesOwn) {
 // A whole list of one's own: no problem twice, and none that a pupil could
 // answer with any number.
 TEST(SheetOrderTest, OnesOwnSheetHasEveryProblemOnceWithOneAnswer) {
-  for (SheetKind kind : {SheetKind::Times, SheetKind::Even, SheetKind::Remainder, SheetKind::Hard}) {
+  for (SheetKind kind :
+       {SheetKind::Times, SheetKind::Even, SheetKind::Remainder, SheetKind::Hard}) {
     const Printed p = print({.kind = kind, .count = 500, .seed = 11});
     const std::string name(app::sheetKind(kind).name);
     std::set<std::array<std::int32_t, 3>> seen;

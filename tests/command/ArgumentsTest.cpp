@@ -47,8 +47,10 @@ TEST(ArgumentsTest, PresetsAndTheirCommonOptions) {
   EXPECT_EQ(std::get<command::PdfFile>(inlined.destination).path, "a.pdf");
 
   // Every paper by its name, in any case.
-  for (const auto& [word, paper] : {std::pair{"A4", vcl::Paper::A4}, {"b5", vcl::Paper::B5},
-                                    {"B4", vcl::Paper::B4}, {"Letter", vcl::Paper::Letter}})
+  for (const auto& [word, paper] : {std::pair{"A4", vcl::Paper::A4},
+                                    {"b5", vcl::Paper::B5},
+                                    {"B4", vcl::Paper::B4},
+                                    {"Letter", vcl::Paper::Letter}})
     EXPECT_EQ(request({"even90", "--paper", word}).order.paper, paper) << word;
 
   // Standard output, and a read-only file replaced on request.
@@ -111,8 +113,9 @@ TEST(ArgumentsTest, HelpAndVersionWinOverAnythingElse) {
       std::holds_alternative<command::VersionRequest>(parseArguments({"even90", "--version"})));
   // A value that looks like the help option is the option's value.
   EXPECT_EQ(std::get<command::PdfFile>(request({"even90", "-o", "-h"}).destination).path, "-h");
-  EXPECT_EQ(std::get<command::PdfFile>(request({"even90", "--output", "--version"}).destination).path,
-            "--version");
+  EXPECT_EQ(
+      std::get<command::PdfFile>(request({"even90", "--output", "--version"}).destination).path,
+      "--version");
   const command::ParsedArguments seed = parseArguments({"even90", "--seed", "-h"});
   ASSERT_TRUE(std::holds_alternative<command::UsageError>(seed));
   EXPECT_NE(std::get<command::UsageError>(seed).message.find("'-h'"), std::string::npos);

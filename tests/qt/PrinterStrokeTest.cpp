@@ -78,9 +78,9 @@ TEST(PrinterStrokeTest, PreviewShownSmallKeepsEveryStroke) {
       if (qGray(screen.pixel(x, y + dy)) < 128) return true;
     return false;
   };
-  EXPECT_TRUE(darkAround(200, 100));  // the box's top edge
-  EXPECT_TRUE(darkAround(200, 250));  // its bottom edge
-  EXPECT_TRUE(darkAround(200, 400));  // the rule
+  EXPECT_TRUE(darkAround(200, 100));              // the box's top edge
+  EXPECT_TRUE(darkAround(200, 250));              // its bottom edge
+  EXPECT_TRUE(darkAround(200, 400));              // the rule
   EXPECT_EQ(qGray(screen.pixel(200, 175)), 255);  // white inside
 }
 

@@ -387,8 +387,7 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
          EXPECT_EQ(t.find<QComboBox>("list")->currentIndex(), 1);
          EXPECT_EQ(t.window().order().kind, app::SheetKind::Remainder);
        }},
-      {"a division preset shows its list",
-       [](SheetWindowTest& t) { t.click("kind2"); },
+      {"a division preset shows its list", [](SheetWindowTest& t) { t.click("kind2"); },
        [](SheetWindowTest& t) {
          EXPECT_EQ(t.find<QComboBox>("list")->currentIndex(), 2);
          EXPECT_FALSE(t.find<QComboBox>("list")->isEnabled());
@@ -444,8 +443,7 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
          EXPECT_EQ(t.window().previewPages(), 6);
          EXPECT_EQ(t.window().order().copies, 3);
        }},
-      {"the toolkit's own dialogs speak Japanese",
-       [](SheetWindowTest&) {},
+      {"the toolkit's own dialogs speak Japanese", [](SheetWindowTest&) {},
        [](SheetWindowTest&) {
          EXPECT_NE(QCoreApplication::translate("QMessageBox", "Show Details..."),
                    QString("Show Details..."));
@@ -464,8 +462,7 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
            EXPECT_TRUE(t.window().rect().contains(place)) << name;
          }
        }},
-      {"names, order and help for the keyboard and a screen reader",
-       [](SheetWindowTest&) {},
+      {"names, order and help for the keyboard and a screen reader", [](SheetWindowTest&) {},
        [](SheetWindowTest& t) {
          // Tab goes 1の段 … 9の段, then 0の段.
          std::vector<QString> rows;
