@@ -36,7 +36,8 @@ std::int32_t problemsLayoutHolds(const worksheet::LayoutInputs& in, const PageSi
   const std::int64_t room = static_cast<std::int64_t>(page.height) - grid.TopMargin - digit;
   if (room < 0) return 0;
   const std::int64_t rows = room / grid.RowPitch + 1;
-  return static_cast<std::int32_t>(std::min<std::int64_t>(rows * in.ColumnsPerPage, std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(rows * in.ColumnsPerPage, std::numeric_limits<std::int32_t>::max()));
 }
 
 std::optional<std::string> sheetRefusal(const SheetOrder& order, const PageSize& page) {
@@ -53,8 +54,8 @@ std::optional<std::string> sheetRefusal(const SheetOrder& order, const PageSize&
            std::to_string(cells) + " 以上にしてください。";
   const std::int32_t holds = problemsLayoutHolds(layout, page);
   if (holds == 0)
-    return "このレイアウトでは問題が１つも入りません。行数・列数・縦文字数・横文字数は１以上で、"
-           "数字が読める大きさになるようにしてください。";
+    return "このレイアウトでは問題が１つも入りません。数を１以上にして、数字が読める大きさにしてく"
+           "ださい。";
   // More problems than a page holds go on over further pages.
   return std::nullopt;
 }

@@ -32,8 +32,8 @@ std::optional<int> refused(const app::SheetOrder& order, vcl::TPrinterBackend& p
 
 // What a file that could not be written is told with.
 std::string cannotWrite(const std::string& target, const files::WriteResult& written) {
-  std::string said = std::string(Program) + ": cannot write " + files::printable(target) + ": " +
-                     written.cause;
+  std::string said =
+      std::string(Program) + ": cannot write " + files::printable(target) + ": " + written.cause;
   if (written.readOnly) said += " (--force replaces it)";
   return said + "\n";
 }

@@ -78,7 +78,8 @@ std::string temporaryName() {
   if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
     static std::atomic<unsigned> counter{0};
     const unsigned seed = counter++ * 2654435761u ^ static_cast<unsigned>(getpid());
-    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
+    for (std::size_t i = 0; i < sizeof bytes; ++i)
+      bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
   }
   std::string name(Prefix);
   name += std::to_string(getpid()) + "-";

@@ -38,7 +38,11 @@ PdfBook::PdfBook(Paper paper) : PdfPrinter([](int) { return "sheets.pdf"; }, pap
   bindJobsIntoOneDocument();
 }
 
-void PdfBook::deliverPdf(const std::string& /*file*/, std::string pdf) { document_ = std::move(pdf); }
+std::string PdfBook::cannotStartMessage() const { return "PDF を作れませんでした。"; }
+
+void PdfBook::deliverPdf(const std::string& /*file*/, std::string pdf) {
+  document_ = std::move(pdf);
+}
 
 void PdfPrinter::prepareJob() {
   current_ = fileForJob_(++jobs_);

@@ -51,6 +51,7 @@ class PdfBook : public PdfPrinter {
   const std::string& document() const { return document_; }
 
  protected:
+  std::string cannotStartMessage() const override;
   void deliverPdf(const std::string& file, std::string pdf) override;
 
  private:

@@ -1,13 +1,16 @@
 // The teachers' worksheet window, offscreen: the time from the start of the
 // program to the window shown with its first preview, the time an option
 // change takes to draw the preview again, and the window grabbed to PNG with
-// each kind of sheet chosen, and the remainder preset with its answers
-// (docs/sheet-window.png), at 1366 × 720: drimo_sheet_window_shots [folder]
+// each kind of sheet chosen, a count beyond one page, and the remainder
+// preset with its answers (docs/sheet-window.png), at 1366 × 720:
+// drimo_sheet_window_shots [folder]
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QSpinBox>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -75,6 +78,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // A division sheet of one's own with more problems than one page holds.
+  window.findChild<QComboBox*>("list")->setCurrentIndex(1);
+  window.findChild<QSpinBox*>("count")->setValue(200);
+  if (!window.grab().toImage().save(folder + "/sheet-window-pages.png")) return 1;
   // The remainder preset with its answer sheet beside it.
   click(window, "kind1");
   click(window, "answers");

@@ -322,6 +322,8 @@ void SheetWindow::buildControls() {
 
   c.note = named(new QLabel, "note", QString::fromUtf8("お知らせ"));
   c.note->setWordWrap(true);
+  // Room for a note of two lines, so that one never pushes the buttons.
+  c.note->setMinimumHeight(2 * c.note->fontMetrics().lineSpacing());
   c.note->setStyleSheet("color: #b00000");
   // Room for a note of two lines, so that one never pushes the buttons.
   c.note->setMinimumHeight(2 * c.note->fontMetrics().lineSpacing());

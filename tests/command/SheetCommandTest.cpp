@@ -131,7 +131,8 @@ TEST_F(SheetCommandTest, NonsenseLayoutsAndCountsAreRefusedBeforeWriting) {
       {{"even", "--count", "162", "--layout", "41,4,1,7"}, 0, ""},
   };
   for (const Case& c : cases) {
-    const Outcome r = run(QStringList(c.args) << "-o" << "kept.pdf");
+    const Outcome r = run(QStringList(c.args) << "-o"
+                                              << "kept.pdf");
     const std::string args = c.args.join(" ").toStdString();
     EXPECT_EQ(r.exitCode, c.exitCode) << args << "\n" << r.err;
     EXPECT_NE(r.err.find(c.said), std::string::npos) << args << "\n" << r.err;

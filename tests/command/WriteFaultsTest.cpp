@@ -63,9 +63,10 @@ TEST_F(WriteFaultsTest, FaultsKeepTheEarlierFileAndSayWhy) {
   const Case cases[] = {
       {"disk full", "disk/sheet.pdf", [&] { disk.fillLeaving(8 * 1024); },
        R"("$W" remainder100 --answers -o disk/sheet.pdf)", 1, "No space left on device"},
-      {"size limit", "sheet.pdf", [] {}, R"(ulimit -f 8; exec "$W" remainder100 --answers -o sheet.pdf)",
-       1, "File too large"},
-      {"read-only", "sheet.pdf", [&] { QFile::setPermissions(dir.filePath("sheet.pdf"), QFile::ReadOwner); },
+      {"size limit", "sheet.pdf", [] {},
+       R"(ulimit -f 8; exec "$W" remainder100 --answers -o sheet.pdf)", 1, "File too large"},
+      {"read-only", "sheet.pdf",
+       [&] { QFile::setPermissions(dir.filePath("sheet.pdf"), QFile::ReadOwner); },
        R"("$W" remainder100 -o sheet.pdf)", 1, "read-only"},
       {"read-only, forced", "sheet.pdf", [] {}, R"("$W" remainder100 -o sheet.pdf --force)", 0, ""},
   };
@@ -110,12 +111,14 @@ TEST_F(WriteFaultsTest, SpecialTargetsAreWrittenToNeverReplaced) {
     const Outcome r = runShell(script);
     EXPECT_EQ(r.exitCode, 1) << script;
     EXPECT_NE(r.err.find("drimo-worksheet: cannot write to standard output"), std::string::npos)
-        << script << "\n" << r.err;
+        << script << "\n"
+        << r.err;
   }
 
   // Device nodes, as /dev/null and /dev/full are, made in the folder.
   if (geteuid() == 0) {
-    for (const auto& [name, minor, exitCode] : {std::tuple{"null", 3u, 0}, std::tuple{"full", 7u, 1}}) {
+    for (const auto& [name, minor, exitCode] :
+         {std::tuple{"null", 3u, 0}, std::tuple{"full", 7u, 1}}) {
       const QByteArray node = dir.filePath(name).toLocal8Bit();
       ASSERT_EQ(mknod(node.constData(), S_IFCHR | 0666, makedev(1, minor)), 0);
       EXPECT_EQ(run({"even90", "-o", name}).exitCode, exitCode) << name;

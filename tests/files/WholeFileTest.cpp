@@ -141,7 +141,8 @@ TEST_F(WholeFileTest, FillingDiskNeverLeavesACutOffFile) {
   for (int i = 0; i < 16; ++i) put(dir / std::to_string(i), std::string(4096, 'a' + i));
   int failed = 0;
   for (int i = 0; i < 16; ++i) {
-    const files::WriteResult r = files::writeWhole(dir / std::to_string(i), std::string(12288, 'A' + i));
+    const files::WriteResult r =
+        files::writeWhole(dir / std::to_string(i), std::string(12288, 'A' + i));
     if (!r) {
       ++failed;
       EXPECT_EQ(r.error, ENOSPC);
@@ -163,12 +164,9 @@ TEST_F(WholeFileTest, ReplacingKeepsModeAndOwnerAndAsksForReadOnly) {
     bool written;
   };
   const Case cases[] = {
-      {"group-readable", 0640, 0, false, true},
-      {"private", 0600, 0, false, true},
-      {"another user's", 0640, 1234, false, true},
-      {"read-only", 0444, 0, false, false},
-      {"read-only, asked for", 0444, 0, true, true},
-      {"set-group-id", 02755, 1234, false, true},
+      {"group-readable", 0640, 0, false, true},      {"private", 0600, 0, false, true},
+      {"another user's", 0640, 1234, false, true},   {"read-only", 0444, 0, false, false},
+      {"read-only, asked for", 0444, 0, true, true}, {"set-group-id", 02755, 1234, false, true},
   };
   for (const Case& c : cases) {
     if (c.owner != 0 && !root) continue;
@@ -180,7 +178,8 @@ TEST_F(WholeFileTest, ReplacingKeepsModeAndOwnerAndAsksForReadOnly) {
       ASSERT_EQ(chown(target.c_str(), c.owner, c.owner), 0);
       chmod(target.c_str(), c.mode);
     }
-    const files::WriteResult r = files::writeWhole(target, "new", {.replaceReadOnly = c.replaceReadOnly});
+    const files::WriteResult r =
+        files::writeWhole(target, "new", {.replaceReadOnly = c.replaceReadOnly});
     EXPECT_EQ(r.written, c.written) << c.what << ": " << r.cause;
     EXPECT_EQ(r.readOnly, !c.written) << c.what;
     EXPECT_EQ(contentOf(target), c.written ? "new" : "earlier") << c.what;
@@ -213,7 +212,8 @@ TEST_F(WholeFileTest, NamesUpToTheLimitAreTaken) {
   EXPECT_TRUE(files::writeWhole(target, "first")) << files::writeWhole(target, "first").cause;
   EXPECT_TRUE(files::writeWhole(target, "second"));
   EXPECT_EQ(contentOf(target), "second");
-  const files::WriteResult tooLong = files::writeWhole(dir / (target.filename().string() + "x"), "x");
+  const files::WriteResult tooLong =
+      files::writeWhole(dir / (target.filename().string() + "x"), "x");
   EXPECT_EQ(tooLong.error, ENAMETOOLONG);
   EXPECT_EQ(namesIn(dir).size(), 1u);
 }
@@ -259,7 +259,8 @@ TEST_F(WholeFileTest, LeftoversOfEndedProcessesAreRemoved) {
   waitpid(child, nullptr, 0);
   const std::string ended = ".drimo-" + std::to_string(child) + "-AbC123";
   const std::string running = ".drimo-" + std::to_string(getppid()) + "-AbC123";
-  for (const std::string& name : {ended, running, std::string(".drimo-notes")}) put(dir / name, "x");
+  for (const std::string& name : {ended, running, std::string(".drimo-notes")})
+    put(dir / name, "x");
   EXPECT_TRUE(files::writeWhole(dir / "sheet.pdf", "new"));
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{running, ".drimo-notes", "sheet.pdf"}));
 }
