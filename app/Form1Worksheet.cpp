@@ -1,8 +1,10 @@
 // Worksheet handlers: page layout, print routines, row boxes, presets and
 // printer setup. Each preset builds a list, shuffles it, lays out the page
 // and prints, one step after the other, through the same handlers a click on
-// the single-step buttons would run.
+// the single-step buttons would run; the steps are its row of the sheet
+// kinds' table.
 #include "app/Form1.h"
+#include "app/SheetOrder.h"
 #include "worksheet/DivisionSheets.h"
 #include "worksheet/FillInSheet.h"
 #include "worksheet/PageLayout.h"
@@ -23,14 +25,6 @@ worksheet::RowBoxView rowBoxView(TForm1& f) {
           f.Button7,
           f.Button9,
           f.Sheet.RowSum};
-}
-
-// Each change runs the spin edit's change handler.
-void setLayoutInputs(TForm1& f, const worksheet::LayoutInputs& in) {
-  f.SpinEdit1.SetValue(in.RowsPerPage);
-  f.SpinEdit2.SetValue(in.ColumnsPerPage);
-  f.SpinEdit3.SetValue(in.CharsDown);
-  f.SpinEdit4.SetValue(in.CharsAcross);
 }
 
 }  // namespace
@@ -102,43 +96,15 @@ void TForm1::Button3Click(TObject* /*Sender*/) { PrinterSetupDialog1.Execute(); 
 
 // --- Presets -----------------------------------------------------------------
 
-void TForm1::Button4Click(TObject* Sender) {
-  Sheet.PrintCount = 81;
-  CheckBox11.SetChecked(true);
-  Button12Click(Sender);  // rows 1–9 × 1–9
-  Button6Click(Sender);
-  setLayoutInputs(*this, {21, 4, 1, 6});
-  Button1Click(Sender);
-  Button2Click(Sender);
+// Each preset is one row of the sheet kinds' table: its count, boxes, list
+// builder, shuffle, spin edits and print routine.
+void TForm1::Button4Click(TObject* /*Sender*/) { printKind(*this, sheetKind(SheetKind::Times81), {}); }
+void TForm1::Button9Click(TObject* /*Sender*/) { printKind(*this, sheetKind(SheetKind::Even90), {}); }
+void TForm1::Button7Click(TObject* /*Sender*/) {
+  printKind(*this, sheetKind(SheetKind::Remainder100), {});
 }
-
-void TForm1::Button9Click(TObject* Sender) {
-  Sheet.PrintCount = 90;
-  CheckBox11.SetChecked(true);
-  CheckBox10.SetChecked(false);
-  Button5Click(Sender);  // rows 1–9 × 0–9
-  Button6Click(Sender);
-  setLayoutInputs(*this, {22, 4, 1, 7});
-  Button1Click(Sender);
-  Button11Click(Sender);
-}
-
-void TForm1::Button7Click(TObject* Sender) {
-  Sheet.PrintCount = 100;
-  Button13Click(Sender);  // the 324 divisions with a remainder
-  Button6Click(Sender);
-  setLayoutInputs(*this, {25, 4, 1, 8});
-  Button1Click(Sender);
-  Button11Click(Sender);
-}
-
-void TForm1::Button10Click(TObject* Sender) {
-  Sheet.PrintCount = 100;
-  Button14Click(Sender);  // the hard list
-  Button16Click(Sender);
-  setLayoutInputs(*this, {25, 4, 1, 8});
-  Button1Click(Sender);
-  Button15Click(Sender);
+void TForm1::Button10Click(TObject* /*Sender*/) {
+  printKind(*this, sheetKind(SheetKind::Hard100), {});
 }
 
 }  // namespace app

@@ -43,15 +43,20 @@ std::int32_t problemsLayoutHolds(const worksheet::LayoutInputs& in, const PageSi
 std::optional<std::string> sheetRefusal(const SheetOrder& order, const PageSize& page) {
   // The presets are laid out to fit their own page.
   if (order.isPreset()) return std::nullopt;
-  const std::int32_t holds =
-      problemsLayoutHolds(order.layout.value_or(defaultLayout(order.kind)), page);
+  const SheetKindRow& kind = sheetKind(order.kind);
+  const worksheet::LayoutInputs layout = order.layout.value_or(kind.layout);
+  // A problem needs the cells across its preset gives it: the numbers, the
+  // signs and the answer's room; fewer run into the next column.
+  const std::int32_t cells = kind.layout.CharsAcross;
+  if (layout.CharsAcross >= 1 && layout.CharsAcross < cells)
+    return "横文字数(YO) が " + std::to_string(layout.CharsAcross) +
+           " では、式と答えを書くところが１つの問題に入りません。横文字数を " +
+           std::to_string(cells) + " 以上にしてください。";
+  const std::int32_t holds = problemsLayoutHolds(layout, page);
   if (holds == 0)
     return "このレイアウトでは問題が１つも入りません。数を１以上にして、数字が読める大きさにしてく"
            "ださい。";
-  const std::int32_t count = problemsOnSheet(order);
-  if (count > holds)
-    return "このレイアウトに入るのは " + std::to_string(holds) + " 題までです（問題数 " +
-           std::to_string(count) + "）。";
+  // More problems than a page holds go on over further pages.
   return std::nullopt;
 }
 

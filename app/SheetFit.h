@@ -1,8 +1,8 @@
 // Whether every problem of a worksheet order is printed whole on its page.
 // A layout with a number below 1, digits too small to read or rows that run
-// into each other holds no problem; a count beyond what the rows and columns
-// hold is refused with the number that fits. Every program that prints an
-// order asks here first, before anything is printed or written.
+// into each other holds no problem; a count beyond what one page holds goes
+// on over further pages. Every program that prints an order asks here first,
+// before anything is printed or written.
 #pragma once
 
 #include <cstdint>

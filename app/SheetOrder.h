@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/SheetKinds.h"
+#include "vcl/Paper.h"
 #include "worksheet/PageLayout.h"
 
 namespace vcl {
@@ -22,19 +24,6 @@ class TPrinterBackend;
 namespace app {
 
 class TForm1;
-
-enum class SheetKind {
-  Even90,        // preset "余りのないわり算９０題"
-  Remainder100,  // preset "余りのあるわり算１００題"
-  Hard100,       // preset "難しいのだけ１００題"
-  Times81,       // preset "かけ算九九逆８１題"
-  Times,         // fill-in times tables of chosen rows
-  Even,          // divisions that come out even
-  Remainder,     // divisions with a remainder
-  Hard,          // the hard list
-};
-
-enum class Paper { A4, Letter };
 
 struct SheetOrder {
   SheetKind kind = SheetKind::Even90;
@@ -48,11 +37,14 @@ struct SheetOrder {
   std::optional<worksheet::LayoutInputs> layout;
   bool answers = false;  // answer sheet after the question sheet
   bool nameField = true;
-  Paper paper = Paper::A4;
+  vcl::Paper paper = vcl::Paper::A4;
+  // A class set: this many copies, each in its own order (the seed, when
+  // given, counts up from copy to copy) and numbered on every page.
+  std::int32_t copies = 1;
   // Stands for every clock reading of the shuffles; none: the clock.
   std::optional<std::uint32_t> seed;
 
-  bool isPreset() const { return kind <= SheetKind::Times81; }
+  bool isPreset() const { return sheetKind(kind).preset; }
 
   // Sets the panel (boxes, spin edits, generator clock) and clicks through
   // list, shuffle, layout and print, as the matching buttons would. Errors
@@ -65,15 +57,5 @@ struct SheetOrder {
 // same event, after the last job.
 std::string printOrder(const SheetOrder& order, vcl::TPrinterBackend& printer,
                        const std::function<void()>& finish = {});
-
-// The problems the order prints: its count, capped at the size of its list.
-std::int32_t problemsOnSheet(const SheetOrder& order);
-
-// What a sheet is called on the command line and in file names.
-std::string_view sheetName(SheetKind kind);
-// The preset's count and spin edit values, which the custom sheet of the same
-// kind starts from.
-std::int32_t defaultCount(SheetKind kind);
-worksheet::LayoutInputs defaultLayout(SheetKind kind);
 
 }  // namespace app

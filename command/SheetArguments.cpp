@@ -4,35 +4,43 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "files/Printable.h"
+#include "vcl/Paper.h"
 
 namespace command {
 namespace {
 
 using app::SheetKind;
 
-struct SheetWord {
-  std::string_view word;
-  SheetKind kind;
-  const char* caption;
-};
+using app::SheetKindRow;
 
-constexpr SheetWord Sheets[] = {
-    {"even90", SheetKind::Even90, "余りのないわり算９０題"},
-    {"remainder100", SheetKind::Remainder100, "余りのあるわり算１００題"},
-    {"hard100", SheetKind::Hard100, "難しいのだけ１００題"},
-    {"times81", SheetKind::Times81, "かけ算九九逆８１題"},
-    {"times", SheetKind::Times, nullptr},
-    {"even", SheetKind::Even, nullptr},
-    {"remainder", SheetKind::Remainder, nullptr},
-    {"hard", SheetKind::Hard, nullptr},
-};
+// A class set larger than any class.
+constexpr std::int32_t MaxCopies = 100;
 
-const SheetWord* findSheet(std::string_view word) {
-  for (const SheetWord& s : Sheets)
-    if (s.word == word) return &s;
-  return nullptr;
+// Every paper's name, as "a4, b5, b4 or letter".
+std::string paperNames() {
+  std::string names;
+  const std::size_t n = std::size(vcl::Papers);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) names += i + 1 == n ? " or " : ", ";
+    names += vcl::Papers[i].name;
+  }
+  return names;
+}
+
+// The sheets of one's own, as "times, even, remainder or hard".
+std::string ownSheetNames() {
+  std::vector<std::string_view> names;
+  for (const SheetKindRow& kind : app::sheetKinds())
+    if (!kind.preset) names.push_back(kind.name);
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text;
 }
 
 // An argument as it can be shown on one line: quoted, control characters escaped.
@@ -171,13 +179,9 @@ class Parser {
     if (name == "--paper") {
       const auto v = needValue();
       if (!v) return missing();
-      if (*v == "a4" || *v == "A4") {
-        order_.paper = app::Paper::A4;
-      } else if (*v == "letter" || *v == "Letter") {
-        order_.paper = app::Paper::Letter;
-      } else {
-        return "unknown paper " + quoted(*v) + " (a4 or letter)";
-      }
+      const std::optional<vcl::Paper> paper = vcl::paperNamed(*v);
+      if (!paper) return "unknown paper " + quoted(*v) + " (" + paperNames() + ")";
+      order_.paper = *paper;
       return std::nullopt;
     }
     if (name == "--rows") {
@@ -195,6 +199,16 @@ class Parser {
       const auto count = wholeNumber<std::int32_t>(*v);
       if (!count || *count < 1) return "count " + quoted(*v) + " is not a whole number from 1";
       order_.count = *count;
+      return std::nullopt;
+    }
+    if (name == "--copies") {
+      const auto v = needValue();
+      if (!v) return missing();
+      const auto copies = wholeNumber<std::int32_t>(*v);
+      if (!copies || *copies < 1 || *copies > MaxCopies)
+        return "copies " + quoted(*v) + " is not a whole number from 1 to " +
+               std::to_string(MaxCopies);
+      order_.copies = *copies;
       return std::nullopt;
     }
     if (name == "--layout") {
@@ -218,7 +232,7 @@ class Parser {
       if (hasInline) {
         queue_ = std::string(inlineValue);
       } else if (next_ < args_.size() && !args_[next_].starts_with("-") &&
-                 !(sheet_ == nullptr && findSheet(args_[next_]))) {
+                 !(sheet_ == nullptr && app::sheetKindNamed(args_[next_]))) {
         // A word after --printer names the queue, unless it is the sheet itself.
         queue_ = args_[next_++];
       }
@@ -228,9 +242,9 @@ class Parser {
   }
 
   Error takeSheet(std::string_view word) {
-    const SheetWord* sheet = findSheet(word);
+    const SheetKindRow* sheet = app::sheetKindNamed(word);
     if (!sheet) return "unknown sheet " + quoted(word);
-    if (sheet_) return "one sheet at a time: " + quoted(sheet_->word) + " and " + quoted(word);
+    if (sheet_) return "one sheet at a time: " + quoted(sheet_->name) + " and " + quoted(word);
     sheet_ = sheet;
     return std::nullopt;
   }
@@ -238,11 +252,11 @@ class Parser {
   ParsedArguments finish() {
     if (!sheet_) return UsageError{"no sheet given"};
     order_.kind = sheet_->kind;
-    const std::string sheet = quoted(sheet_->word);
-    if (order_.isPreset() && (order_.count || order_.layout))
-      return UsageError{"the preset " + sheet +
-                        " prints its own count and layout; use times, even, remainder or hard"};
-    if (order_.kind != SheetKind::Times && (rowsGiven_ || noZeroGiven_))
+    const std::string sheet = quoted(sheet_->name);
+    if (sheet_->preset && (order_.count || order_.layout))
+      return UsageError{"the preset " + sheet + " prints its own count and layout; use " +
+                        ownSheetNames()};
+    if (!sheet_->choosesRows && (rowsGiven_ || noZeroGiven_))
       return UsageError{std::string(rowsGiven_ ? "--rows" : "--no-zero") +
                         " is for the times sheet only, not " + sheet};
     // Row 0 is left out of the list without the factor 0.
@@ -260,7 +274,7 @@ class Parser {
   const std::vector<std::string>& args_;
   std::size_t next_ = 0;
   app::SheetOrder order_;
-  const SheetWord* sheet_ = nullptr;
+  const SheetKindRow* sheet_ = nullptr;
   bool rowsGiven_ = false, noZeroGiven_ = false, printer_ = false, force_ = false;
   std::optional<std::string> file_;
   std::string queue_;
@@ -271,7 +285,8 @@ class Parser {
 ParsedArguments parseArguments(const std::vector<std::string>& args) { return Parser(args).run(); }
 
 std::string usageText() {
-  return "usage: drimo-worksheet PRESET [--answers] [--no-name] [--seed N] [--paper a4|letter]\n"
+  return "usage: drimo-worksheet PRESET [--answers] [--no-name] [--copies N] [--seed N]\n"
+         "                       [--paper PAPER]\n"
          "                       [-o FILE.pdf|- [--force] | --printer [NAME]]\n"
          "       drimo-worksheet times [--rows 1-9|LIST] [--no-zero] [--count N]\n"
          "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
@@ -286,27 +301,37 @@ std::string helpText() {
       "sheet, to a PDF file or to a printer. Without arguments it opens a window to\n"
       "choose, preview and print the same sheets.\n\n" +
       usageText() + "\nPresets:\n";
-  for (const SheetWord& s : Sheets)
-    if (s.caption) {
-      std::string word(s.word);
-      word.resize(14, ' ');
-      text += "  " + word + s.caption + "\n";
+  // The help's lines of a table column, each under the one before.
+  auto entry = [](std::string_view word, std::string_view lines) {
+    std::string name(word);
+    name.resize(14, ' ');
+    std::string out = "  " + name;
+    for (std::size_t start = 0; start < lines.size();) {
+      const std::size_t end = std::min(lines.find('\n', start), lines.size());
+      if (start > 0) out += std::string(16, ' ');
+      out += std::string(lines.substr(start, end - start)) + "\n";
+      start = end + 1;
     }
+    return out;
+  };
+  for (const SheetKindRow& kind : app::sheetKinds())
+    if (kind.preset) text += entry(kind.name, kind.caption);
+  text += "\nSheets of one's own:\n";
+  for (const SheetKindRow& kind : app::sheetKinds())
+    if (!kind.preset) text += entry(kind.name, kind.help);
   text +=
-      "\nSheets of one's own:\n"
-      "  times         fill-in times tables of the rows given (default: all, 0 to 9),\n"
-      "                factors 0 to 9, or 1 to 9 with --no-zero (row 0 then left out)\n"
-      "  even          divisions that come out even (162 in all)\n"
-      "  remainder     divisions with a remainder (324 in all)\n"
-      "  hard          the 100 hard problems\n"
       "  The count and layout start from the matching preset's; the count is\n"
       "  capped at the size of the list.\n"
       "\nOptions:\n"
       "  --answers            an answer sheet after the question sheet\n"
       "  --no-name            no name field on the question sheet\n"
+      "  --copies N           a class set: N copies (1 to 100), each in its own\n"
+      "                       order with its answer sheet, numbered No.1 to No.N\n"
       "  --seed N             the same N gives the same sheet (0 to 4294967295);\n"
       "                       without it every run differs\n"
-      "  --paper a4|letter    the paper (default a4, at 600 dpi)\n"
+      "  --paper PAPER        the paper: " +
+      paperNames() +
+      " (default a4, at 600 dpi)\n"
       "  -o, --output FILE    the PDF file (default: the sheet's name, such as\n"
       "                       even90.pdf, in the current folder); questions on\n"
       "                       page 1, answers on page 2; - writes the PDF to\n"
@@ -324,7 +349,7 @@ std::string helpText() {
 }
 
 std::string defaultPdfName(const app::SheetOrder& order) {
-  return std::string(app::sheetName(order.kind)) + ".pdf";
+  return std::string(app::sheetKind(order.kind).name) + ".pdf";
 }
 
 }  // namespace command

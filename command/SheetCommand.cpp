@@ -15,10 +15,6 @@ namespace {
 constexpr const char* Program = "drimo-worksheet";
 constexpr std::string_view StandardOutput = "-";
 
-qtui::Paper paperOf(const app::SheetOrder& order) {
-  return order.paper == app::Paper::Letter ? qtui::Paper::Letter : qtui::Paper::A4;
-}
-
 // Asked of the printer's own page before anything is printed: the exit code
 // when the order cannot be printed there, nothing when it can.
 std::optional<int> refused(const app::SheetOrder& order, vcl::TPrinterBackend& printer,
@@ -51,7 +47,7 @@ int finishOutput(std::ostream& out, std::ostream& err) {
 
 int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, std::ostream& err) {
   const std::string target = pdf.path.empty() ? defaultPdfName(request.order) : pdf.path;
-  qtui::PdfBook book(paperOf(request.order));
+  qtui::PdfBook book(request.order.paper);
   if (const auto code = refused(request.order, book, err)) return *code;
   const std::string failure = app::printOrder(request.order, book, [&] { book.finish(); });
   if (!failure.empty()) {
@@ -76,7 +72,7 @@ int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, st
 int toPrinter(const PrintRequest& request, const PrinterQueue& queue, std::ostream& err) {
   qtui::SystemPrinter printer;
   if (!queue.name.empty()) printer.useQueue(queue.name);
-  printer.setPaper(paperOf(request.order));
+  printer.setPaper(request.order.paper);
   if (const auto code = refused(request.order, printer, err)) return *code;
   const std::string failure = app::printOrder(request.order, printer);
   if (!failure.empty()) {

@@ -50,4 +50,17 @@ void buildMultiplicationListWithoutZero(ProblemTables& tables, const TickedRows&
       for (int m = 1; m <= 9; ++m) append(tables, t, m, t * m, 0);
 }
 
+void leaveOutZeroTimesZero(ProblemTables& tables) {
+  auto& list = tables.Problems;
+  for (std::int32_t k = 0; k < tables.ProblemCount; ++k) {
+    const TProblem& p = list[static_cast<std::size_t>(k)];
+    if (p.Divisor != 0 || p.Quotient != 0) continue;
+    for (std::int32_t j = k + 1; j < tables.ProblemCount; ++j)
+      copyProblemFields(list[static_cast<std::size_t>(j)], list[static_cast<std::size_t>(j - 1)]);
+    --tables.ProblemCount;
+    copyProblemFields(TProblem{}, list[static_cast<std::size_t>(tables.ProblemCount)]);
+    return;
+  }
+}
+
 }  // namespace core

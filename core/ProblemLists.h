@@ -18,6 +18,11 @@ void buildRemainderList(ProblemTables& tables);                              // 
 void buildMultiplicationList(ProblemTables& tables, const TickedRows& rows);  // rows 1…9, 0; ×0–9
 void buildMultiplicationListWithoutZero(ProblemTables& tables, const TickedRows& rows);  // 1–9 × 1–9
 
+// Takes the fact 0 × 0 out of the list, the later records moving up one,
+// when it is there: whichever factor a fill-in sheet leaves blank, any
+// number would be right.
+void leaveOutZeroTimesZero(ProblemTables& tables);
+
 // Writes the 100 built-in hard problems into HardProblems (Problems stays)
 // and sets ProblemCount to 100.
 void buildHardList(ProblemTables& tables);

@@ -1,6 +1,7 @@
 #include "qt/CanvasPainting.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <algorithm>
 
 #include "qt/Fonts.h"
@@ -29,6 +30,20 @@ QPen strokePen(const QPainter& painter, vcl::TColor color) {
   return pen;
 }
 
+// A print preview records the page and shows it scaled far down: a stroke
+// of a few printer pixels would fall below one screen pixel and vanish. There
+// a hairline over it keeps every outline at least one screen pixel wide; a
+// printer or a PDF file gets the stroke alone.
+bool scaledDownLater(const QPainter& painter) {
+  return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture;
+}
+
+QPen hairline(const QColor& color) {
+  QPen pen(color, 0);
+  pen.setCosmetic(true);
+  return pen;
+}
+
 }  // namespace
 
 QRect paintRectangle(QPainter& painter, const vcl::TCanvas& canvas, int left, int top, int right,
@@ -50,6 +65,11 @@ QRect paintRectangle(QPainter& painter, const vcl::TCanvas& canvas, int left, in
   painter.fillRect(QRect(area.left(), area.bottom() - w + 1, area.width(), w), pen);
   painter.fillRect(QRect(area.left(), area.top(), w, area.height()), pen);
   painter.fillRect(QRect(area.right() - w + 1, area.top(), w, area.height()), pen);
+  if (scaledDownLater(painter)) {
+    painter.setPen(hairline(pen));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+  }
   painter.restore();
   return area;
 }
@@ -96,6 +116,10 @@ QRect paintLine(QPainter& painter, const vcl::TCanvas& canvas, int x1, int y1, i
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(strokePen(painter, canvas.Pen.Color));
   painter.drawLine(from, to);
+  if (scaledDownLater(painter)) {
+    painter.setPen(hairline(toQColor(canvas.Pen.Color)));
+    painter.drawLine(from, to);
+  }
   painter.restore();
   const int reach = strokeWidth(painter);
   return QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach);

@@ -80,6 +80,12 @@ QPrinter& PrinterBackend::printer() {
   return *impl_->printer;
 }
 
+// The standard size of those measures, so that a printer finds its tray.
+QPageSize pageSizeOf(Paper paper) {
+  const vcl::PaperSize& size = vcl::paperSize(paper);
+  return QPageSize(QPageSize::id(QSizeF(size.widthMm, size.heightMm), QPageSize::Millimeter));
+}
+
 void PrinterBackend::setPaper(Paper paper) {
   paper_ = paper;
   keepChosenPaper();
@@ -87,7 +93,7 @@ void PrinterBackend::setPaper(Paper paper) {
 
 void PrinterBackend::keepChosenPaper() {
   if (!paper_) return;
-  printer().setPageSize(QPageSize(*paper_ == Paper::Letter ? QPageSize::Letter : QPageSize::A4));
+  printer().setPageSize(pageSizeOf(*paper_));
   printer().setResolution(DotsPerInch);
 }
 

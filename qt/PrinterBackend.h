@@ -9,13 +9,18 @@
 #include <optional>
 #include <string>
 
+#include "vcl/Paper.h"
 #include "vcl/Printers.h"
 
 class QPrinter;
+class QPageSize;
 
 namespace qtui {
 
-enum class Paper { A4, Letter };
+using vcl::Paper;
+
+// The page size of a paper, as Qt names it.
+QPageSize pageSizeOf(Paper paper);
 
 // The resolution sheets are laid out for, as on a typical office printer.
 inline constexpr int DotsPerInch = 600;

@@ -24,7 +24,7 @@ std::unique_ptr<QPrinter> pdfPrinter(Paper paper) {
 void setPdfPage(QPrinter& printer, Paper paper) {
   printer.setResolution(DotsPerInch);
   printer.setPageLayout(QPageLayout(
-      QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+      pageSizeOf(paper), QPageLayout::Portrait,
       QMarginsF(BorderMillimetres, BorderMillimetres, BorderMillimetres, BorderMillimetres),
       QPageLayout::Millimeter));
 }

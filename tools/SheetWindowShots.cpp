@@ -1,8 +1,8 @@
 // The teachers' worksheet window, offscreen: the time from the start of the
 // program to the window shown with its first preview, the time an option
 // change takes to draw the preview again, and the window grabbed to PNG with
-// each kind of sheet chosen, a count its layout cannot hold, and the
-// remainder preset with its answers (docs/sheet-window.png):
+// each kind of sheet chosen, a count beyond one page, and the remainder
+// preset with its answers (docs/sheet-window.png), at 1366 × 720:
 // drimo_sheet_window_shots [folder]
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : ".";
 
   qtui::SheetWindow window;
+  // As on a 1366 × 768 laptop, less a panel.
+  window.resize(1366, 720);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   window.grab();  // the first frame, preview included
@@ -76,10 +78,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // A division sheet of one's own with more problems than its layout holds.
+  // A division sheet of one's own with more problems than one page holds.
   window.findChild<QComboBox*>("list")->setCurrentIndex(1);
   window.findChild<QSpinBox*>("count")->setValue(200);
-  if (!window.grab().toImage().save(folder + "/sheet-window-too-many.png")) return 1;
+  if (!window.grab().toImage().save(folder + "/sheet-window-pages.png")) return 1;
   // The remainder preset with its answer sheet beside it.
   click(window, "kind1");
   click(window, "answers");

@@ -7,6 +7,7 @@ DRIMO_PACKAGES=(
   clang libclang-rt-14-dev         # sanitizer and fuzzing builds
   qt6-base-dev                     # Qt 6 Widgets, PrintSupport, Test; offscreen platform
   qt6-charts-dev libqt6opengl6-dev # Qt Charts: the records page's plots (needs Qt OpenGL's CMake files)
+  qt6-translations-l10n            # Qt's own dialogs (file, print, message) in Japanese
   libjpeg62-turbo-dev              # JPEG decoding of the pictures
   libsqlite3-dev                   # the learning record (SQLite)
   sqlite3                          # tests look into record files with its shell

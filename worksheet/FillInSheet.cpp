@@ -28,8 +28,11 @@ void drawQuestion(vcl::TCanvas& canvas, WorksheetState& s, std::int32_t k, core:
   const GridPlace place = factPlace(s, k);
   s.PenX = place.X0;
   s.PenY = place.Y;
-  // Exactly one half blanks the row.
-  const std::int32_t flag = random.RandomFraction() > 0.5 ? MultiplierBlank : RowBlank;
+  // Exactly one half blanks the row. A factor 0 is always the one left
+  // blank: "□ × 5 = 0" has one answer, "0 × □ = 0" any.
+  std::int32_t flag = random.RandomFraction() > 0.5 ? MultiplierBlank : RowBlank;
+  if (p.Divisor == 0) flag = RowBlank;
+  if (p.Quotient == 0) flag = MultiplierBlank;
 
   if (flag == MultiplierBlank) drawItem(canvas, s, FontDigits, std::to_string(p.Divisor));
   const std::int32_t x1 = s.PenX;

@@ -10,11 +10,24 @@ namespace worksheet {
 void drawNameField(vcl::TCanvas& canvas, WorksheetState& s) {
   s.PenX = s.PageWidth / 3;
   s.PenY = s.FontHeight / 2;
-  canvas.Font.SetHeight(s.TopMargin / 2);
+  // Half the top margin, but never more than with 20 rows: fewer rows widen
+  // the margin, and a name field as high as a fifth of the page leaves no
+  // room to write.
+  canvas.Font.SetHeight(std::min(s.TopMargin / 2, s.PageHeight / 40));
   drawItem(canvas, s, vcl::FontGothic, "名前（");
   s.PenX = checked::sub(checked::sub(s.PageWidth, 4), s.FontHeight);
   s.PenY = s.FontHeight / 2;
   drawItem(canvas, s, vcl::FontGothic, "）");
+}
+
+// Small in the top left corner, where it is out of the pupil's way and a
+// teacher finds it when matching a copy with its answers.
+void drawCopyNumber(vcl::TCanvas& canvas, WorksheetState& s) {
+  if (s.CopyNumber <= 0) return;
+  s.PenX = 0;
+  s.PenY = 0;
+  canvas.Font.SetHeight(s.TopMargin / 4);
+  drawItem(canvas, s, vcl::FontGothic, "No." + std::to_string(s.CopyNumber));
 }
 
 void setDigitHeight(vcl::TCanvas& canvas, const WorksheetState& s) {
@@ -40,6 +53,7 @@ void printQuestionAndAnswerSheets(const SheetView& view, std::int32_t count,
   vcl::TCanvas& canvas = view.Printer.Canvas;
   view.Printer.Title = QuestionSheetTitle;
   vcl::TPrintJob questions(view.Printer);
+  drawCopyNumber(canvas, view.Sheet);
   if (view.CheckBox12.Checked()) drawNameField(canvas, view.Sheet);
   setDigitHeight(canvas, view.Sheet);
   for (std::int32_t k = 0; k < count; ++k) drawQuestion(k);
@@ -48,6 +62,10 @@ void printQuestionAndAnswerSheets(const SheetView& view, std::int32_t count,
   if (!view.CheckBox13.Checked()) return;
   view.Printer.Title = AnswerSheetTitle;
   vcl::TPrintJob answers(view.Printer);
+  if (view.Sheet.CopyNumber > 0) {
+    drawCopyNumber(canvas, view.Sheet);
+    setDigitHeight(canvas, view.Sheet);
+  }
   for (std::int32_t k = 0; k < count; ++k) drawAnswer(k);
   answers.End();
 }

@@ -31,8 +31,13 @@ inline constexpr const char* AnswerSheetTitle = "答え";
 // Digits larger than this many points are printed at this size.
 inline constexpr int MaxDigitPoints = 20;
 
-// "名前（" … "）" across the top of the page, in a font half the top margin high.
+// "名前（" … "）" across the top of the page, in a font half the top margin
+// high, at most a fortieth of the page.
 void drawNameField(vcl::TCanvas& canvas, WorksheetState& sheet);
+
+// "No.N" of a copy of a class set in the page's corner; nothing for a
+// single sheet.
+void drawCopyNumber(vcl::TCanvas& canvas, WorksheetState& sheet);
 
 // The font height of the problems: FontHeight pixels, or 20 points when that
 // is more. The printer's font keeps it into the next job.

@@ -25,6 +25,7 @@ struct WorksheetState {
   std::int32_t PenY = 0;
   std::int32_t RowSum = 0;      // ten times the ticked row boxes
   std::int32_t PrintCount = 0;  // problems on the next sheet
+  std::int32_t CopyNumber = 0;  // which copy of a class set, 0 for a single sheet
 };
 
 }  // namespace worksheet

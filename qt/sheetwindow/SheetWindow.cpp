@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGraphicsView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -20,10 +24,15 @@
 #include <QRandomGenerator>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/Form1.h"
 #include "app/SheetFit.h"
@@ -33,6 +42,7 @@
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
 #include "qt/WriteFailure.h"
+#include "qt/sheetwindow/NumberBox.h"
 #include "vcl/Exceptions.h"
 #include "vcl/FontNames.h"
 
@@ -40,15 +50,11 @@ namespace qtui {
 namespace {
 
 using app::SheetKind;
-
-constexpr int CustomTimes = 4;     // the radio button of a times sheet of one's own
-constexpr int CustomDivision = 5;  // the radio button of a division sheet of one's own
-constexpr SheetKind DivisionLists[] = {SheetKind::Even, SheetKind::Remainder, SheetKind::Hard};
+using app::SheetKindRow;
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
-
-Paper paperOf(const app::SheetOrder& order) {
-  return order.paper == app::Paper::Letter ? Paper::Letter : Paper::A4;
+QString text(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 // A control's caption also names it for screen readers.
@@ -60,7 +66,7 @@ Widget* named(Widget* widget, const QString& objectName, const QString& accessib
 }
 
 QSpinBox* numberBox(const QString& objectName, const QString& caption, int minimum) {
-  auto* box = named(new QSpinBox, objectName, caption);
+  auto* box = named(new NumberBox, objectName, caption);
   box->setRange(minimum, 999);
   // A number typed digit by digit counts when it is confirmed (Enter, Tab),
   // not at every digit.
@@ -68,11 +74,43 @@ QSpinBox* numberBox(const QString& objectName, const QString& caption, int minim
   return box;
 }
 
+// What each layout number means, as a tooltip and for screen readers.
+constexpr const char* LayoutHelp[4] = {
+    "1 ページにならべる問題の行の数（たて）です。",
+    "1 ページにならべる問題の列の数（よこ）です。",
+    "1 つの問題が使う文字の行の数です。ふつうは 1 です。",
+    "1 つの問題が使う文字のます目の数（よこ）です。式と答えが入る数にします。",
+};
+
+// Qt's own dialogs in Japanese, from the toolkit's translations; where they
+// are not installed the dialogs quietly stay in English.
+void loadToolkitTranslations() {
+  static QTranslator* translator = nullptr;
+  if (translator) return;
+  translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+}
+
+// The folder the save dialog opens in: the documents folder when there is
+// one, else the home folder.
+QString saveFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 }  // namespace
 
 struct SheetWindow::Controls {
-  std::array<QRadioButton*, 6> kinds{};  // four presets, then times and division of one's own
-  std::array<QCheckBox*, 10> rows{};     // index = the row's factor, 0 to 9
+  // One per preset, then the times sheet and the division sheet of one's
+  // own; each stands for the kind beside it, the division sheet for the
+  // list chosen.
+  std::vector<std::pair<QRadioButton*, SheetKind>> kinds;
+  QRadioButton* ownDivision = nullptr;
+  std::vector<SheetKind> lists;       // the kinds of the list's items
+  std::array<QCheckBox*, 10> rows{};  // index = the row's factor, 0 to 9
   QCheckBox* allRows = nullptr;
   QCheckBox* noZero = nullptr;
   QComboBox* list = nullptr;
@@ -81,10 +119,12 @@ struct SheetWindow::Controls {
   QCheckBox* nameField = nullptr;
   QCheckBox* answers = nullptr;
   QComboBox* paper = nullptr;
+  QSpinBox* copies = nullptr;  // a class set, each copy in its own order
   QPushButton* shuffle = nullptr;
   QPushButton* print = nullptr;
   QPushButton* savePdf = nullptr;
-  QLabel* note = nullptr;
+  QLabel* note = nullptr;    // why nothing can be printed
+  QLabel* status = nullptr;  // pages, and where the last file went
 };
 
 SheetWindow::SheetWindow(QWidget* parent)
@@ -94,6 +134,7 @@ SheetWindow::SheetWindow(QWidget* parent)
       previewPrinter_(std::make_unique<QPrinter>(QPrinterInfo(), QPrinter::HighResolution)),
       seed_(QRandomGenerator::global()->generate()) {
   installFontSubstitutes();
+  loadToolkitTranslations();
   setWindowTitle(QString::fromUtf8("ドリモ プリント"));
   QFont font(QString::fromUtf8(vcl::FontPGothic));
   font.setPointSizeF(10.5);
@@ -126,10 +167,20 @@ SheetWindow::SheetWindow(QWidget* parent)
   preview_->setZoomMode(QPrintPreviewWidget::FitInView);
   connect(preview_, &QPrintPreviewWidget::paintRequested, this,
           [this](QPrinter* printer) { paintPreview(printer); });
+  // One name for a screen reader and a frame in focus on the page view
+  // inside, the one the preview and the view's viewport hand their focus
+  // to; it scrolls with the arrow keys.
+  if (auto* pages = preview_->findChild<QGraphicsView*>()) {
+    named(pages, "previewPages", QString::fromUtf8("プレビュー"));
+    pages->setAccessibleDescription(QString::fromUtf8("印刷されるページの見本です。"));
+    pages->setStyleSheet(
+        "QGraphicsView { border: 2px solid transparent; }"
+        "QGraphicsView:focus { border: 2px solid #2a6fdb; }");
+  }
 
   buildControls();
   kindChosen();
-  resize(960, 640);
+  resize(1240, 680);
 }
 
 SheetWindow::~SheetWindow() {
@@ -144,28 +195,33 @@ void SheetWindow::buildControls() {
 
   auto* kindBox = new QGroupBox(QString::fromUtf8("プリント"));
   auto* kindLayout = new QVBoxLayout(kindBox);
-  const QString kindCaptions[] = {text(form.Button9.Caption()),
-                                  text(form.Button7.Caption()),
-                                  text(form.Button10.Caption()),
-                                  text(form.Button4.Caption()),
-                                  QString::fromUtf8("かけ算九九（段をえらぶ）"),
-                                  QString::fromUtf8("わり算（問題と数をえらぶ）")};
-  for (std::size_t i = 0; i < c.kinds.size(); ++i) {
-    c.kinds[i] =
-        named(new QRadioButton(kindCaptions[i]), QString("kind%1").arg(i), kindCaptions[i]);
-    kindLayout->addWidget(c.kinds[i]);
-    connect(c.kinds[i], &QRadioButton::toggled, this, [this](bool on) {
+  auto addKind = [&](const QString& caption, SheetKind kind) {
+    const QString name = QString("kind%1").arg(c.kinds.size());
+    auto* button = named(new QRadioButton(caption), name, caption);
+    kindLayout->addWidget(button);
+    connect(button, &QRadioButton::toggled, this, [this](bool on) {
       if (on) kindChosen();
     });
-  }
-  c.kinds[0]->setChecked(true);
+    c.kinds.emplace_back(button, kind);
+    return button;
+  };
+  for (const SheetKindRow& kind : app::sheetKinds())
+    if (kind.preset) addKind(text(kind.caption), kind.kind);
+  for (const SheetKindRow& kind : app::sheetKinds())
+    if (!kind.preset && kind.choosesRows)
+      addKind(QString::fromUtf8("かけ算九九（段をえらぶ）"), kind.kind);
+  for (const SheetKindRow& kind : app::sheetKinds())
+    if (!kind.preset && !kind.choosesRows) c.lists.push_back(kind.kind);
+  c.ownDivision = addKind(QString::fromUtf8("わり算（問題と数をえらぶ）"), c.lists.front());
+  c.kinds.front().first->setChecked(true);
 
   auto* rowBox = new QGroupBox(QString::fromUtf8("九九の段"));
   auto* rowLayout = new QGridLayout(rowBox);
   const vcl::TCheckBox* rowBoxes[10] = {
       &form.CheckBox10, &form.CheckBox1, &form.CheckBox2, &form.CheckBox3, &form.CheckBox4,
       &form.CheckBox5,  &form.CheckBox6, &form.CheckBox7, &form.CheckBox8, &form.CheckBox9};
-  for (int row = 0; row < 10; ++row) {
+  // Created, and so reached with Tab, in the order of the panel: 1 to 9, then 0.
+  for (int row : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
     const QString caption = text(rowBoxes[row]->Caption());
     QCheckBox* box = named(new QCheckBox(caption), QString("row%1").arg(row), caption);
     box->setChecked(true);
@@ -194,11 +250,16 @@ void SheetWindow::buildControls() {
   auto* problemBox = new QGroupBox(QString::fromUtf8("問題"));
   auto* problemLayout = new QFormLayout(problemBox);
   c.list = named(new QComboBox, "list", QString::fromUtf8("問題の種類"));
-  c.list->addItems({QString::fromUtf8("わりきれる"), QString::fromUtf8("あまりのある"),
-                    QString::fromUtf8("むずかしい")});
-  connect(c.list, &QComboBox::currentIndexChanged, this, [this] { kindChosen(); });
+  for (SheetKind kind : c.lists) c.list->addItem(text(app::sheetKind(kind).caption));
+  connect(c.list, &QComboBox::currentIndexChanged, this, [this](int item) {
+    if (item >= 0) ownList_ = c_->lists[static_cast<std::size_t>(item)];
+    kindChosen();
+  });
+  ownList_ = c.lists.front();
   c.count = numberBox("count", QString::fromUtf8("問題数"), 1);
-  connect(c.count, &QSpinBox::valueChanged, this, [this] { optionsChanged(); });
+  c.count->setToolTip(QString::fromUtf8("プリントにのせる問題の数です。"));
+  c.count->setAccessibleDescription(c.count->toolTip());
+  connect(c.count, &QSpinBox::valueChanged, this, [this] { ownNumbersChanged(); });
   problemLayout->addRow(QString::fromUtf8("問題の種類"), c.list);
   problemLayout->addRow(QString::fromUtf8("問題数"), c.count);
 
@@ -209,8 +270,10 @@ void SheetWindow::buildControls() {
   for (std::size_t i = 0; i < c.layout.size(); ++i) {
     const QString caption = text(layoutLabels[i]->Caption());
     c.layout[i] = numberBox(layoutNames[i], caption, 0);
+    c.layout[i]->setToolTip(QString::fromUtf8(LayoutHelp[i]));
+    c.layout[i]->setAccessibleDescription(c.layout[i]->toolTip());
     pageLayout->addRow(caption, c.layout[i]);
-    connect(c.layout[i], &QSpinBox::valueChanged, this, [this] { optionsChanged(); });
+    connect(c.layout[i], &QSpinBox::valueChanged, this, [this] { ownNumbersChanged(); });
   }
 
   auto* optionBox = new QGroupBox(QString::fromUtf8("オプション"));
@@ -221,12 +284,20 @@ void SheetWindow::buildControls() {
   c.answers = named(new QCheckBox(text(form.CheckBox13.Caption())), "answers",
                     text(form.CheckBox13.Caption()));
   c.paper = named(new QComboBox, "paper", QString::fromUtf8("用紙"));
-  c.paper->addItems({QString::fromUtf8("A4"), QString::fromUtf8("レター")});
+  for (const vcl::PaperSize& size : vcl::Papers) c.paper->addItem(text(size.caption));
   auto* ticks = new QHBoxLayout;
   ticks->addWidget(c.nameField);
   ticks->addWidget(c.answers);
   optionLayout->addRow(ticks);
   optionLayout->addRow(QString::fromUtf8("用紙"), c.paper);
+  c.copies = numberBox("copies", QString::fromUtf8("部数"), 1);
+  c.copies->setMaximum(100);
+  c.copies->setToolTip(
+      QString::fromUtf8("クラスの人数分などを刷ります。１部ずつ問題の順番がちがい、"
+                        "どのページにも番号（No.1 …）と答えのページがつきます。"));
+  c.copies->setAccessibleDescription(c.copies->toolTip());
+  optionLayout->addRow(QString::fromUtf8("部数"), c.copies);
+  connect(c.copies, &QSpinBox::valueChanged, this, [this] { optionsChanged(); });
   for (QCheckBox* box : {c.nameField, c.answers})
     connect(box, &QCheckBox::toggled, this, [this] { optionsChanged(); });
   connect(c.paper, &QComboBox::currentIndexChanged, this, [this] { optionsChanged(); });
@@ -253,53 +324,86 @@ void SheetWindow::buildControls() {
   // Room for a note of two lines, so that one never pushes the buttons.
   c.note->setMinimumHeight(2 * c.note->fontMetrics().lineSpacing());
   c.note->setStyleSheet("color: #b00000");
+  // Room for a note of two lines, so that one never pushes the buttons.
+  c.note->setMinimumHeight(2 * c.note->fontMetrics().lineSpacing());
+  c.status = named(new QLabel, "status", QString::fromUtf8("ようす"));
+  c.status->setWordWrap(true);
+  c.status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  auto* side = new QVBoxLayout;
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{kindBox, rowBox, problemBox, pageBox, optionBox})
-    side->addWidget(w);
-  side->addLayout(buttons);
-  side->addWidget(c.note);
-  side->addStretch();
+  // Two columns beside the preview, so that the window fits a laptop's
+  // 768 lines with a panel: what to print, then how.
+  auto* what = new QVBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{kindBox, rowBox}) what->addWidget(w);
+  what->addStretch();
+  auto* how = new QVBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{problemBox, pageBox, optionBox})
+    how->addWidget(w);
+  how->addLayout(buttons);
+  how->addWidget(c.note);
+  how->addWidget(c.status);
+  how->addStretch();
   auto* whole = new QHBoxLayout(this);
-  whole->addLayout(side);
-  whole->addWidget(preview_, 1);
+  whole->addLayout(what);
+  whole->addLayout(how);
+  // With nothing to print the preview gives way to a blank page.
+  previewStack_ = new QStackedWidget;
+  previewStack_->addWidget(preview_);
+  previewStack_->addWidget(named(new QLabel, "noPreview", QString::fromUtf8("プレビューなし")));
+  whole->addWidget(previewStack_, 1);
 }
 
 SheetKind SheetWindow::chosenKind() const {
-  for (int i = 0; i < CustomTimes; ++i)
-    if (c_->kinds[static_cast<std::size_t>(i)]->isChecked()) return static_cast<SheetKind>(i);
-  if (c_->kinds[CustomTimes]->isChecked()) return SheetKind::Times;
-  return DivisionLists[std::clamp(c_->list->currentIndex(), 0, 2)];
+  for (const auto& [button, kind] : c_->kinds)
+    if (button->isChecked()) return button == c_->ownDivision ? ownList_ : kind;
+  return c_->kinds.front().second;
 }
 
-// A new kind of sheet starts from its preset's count and layout; a preset
-// shows them and keeps them.
+// A preset shows its own list, count and layout, greyed; a sheet of one's
+// own shows what the teacher set for it last, or its preset's numbers the
+// first time.
 void SheetWindow::kindChosen() {
   if (!c_->note) return;  // still building
-  const SheetKind kind = chosenKind();
-  const bool custom = kind > SheetKind::Times81;
-  // A division preset shows its list too.
-  if (kind <= SheetKind::Hard100) {
-    const QSignalBlocker quiet(c_->list);
-    c_->list->setCurrentIndex(static_cast<int>(kind));
-  }
+  const SheetKindRow& kind = app::sheetKind(chosenKind());
+  const bool custom = !kind.preset;
   {
-    const QSignalBlocker quietCount(c_->count);
-    c_->count->setValue(app::defaultCount(kind));
-    const worksheet::LayoutInputs in = app::defaultLayout(kind);
-    const int values[4] = {in.RowsPerPage, in.ColumnsPerPage, in.CharsDown, in.CharsAcross};
-    for (std::size_t i = 0; i < c_->layout.size(); ++i) {
-      const QSignalBlocker quiet(c_->layout[i]);
-      c_->layout[i]->setValue(values[i]);
-    }
+    // The list shows the kind's list; a times sheet has none of them.
+    const QSignalBlocker quiet(c_->list);
+    const auto listed = std::find(c_->lists.begin(), c_->lists.end(), kind.own);
+    c_->list->setCurrentIndex(
+        listed == c_->lists.end() ? -1 : static_cast<int>(listed - c_->lists.begin()));
   }
-  for (QCheckBox* box : c_->rows) box->setEnabled(kind == SheetKind::Times);
-  c_->allRows->setEnabled(kind == SheetKind::Times);
-  c_->noZero->setEnabled(kind == SheetKind::Times);
-  c_->list->setEnabled(c_->kinds[CustomDivision]->isChecked());
+  const auto saved = own_.find(kind.kind);
+  const OwnNumbers numbers =
+      custom && saved != own_.end() ? saved->second : OwnNumbers{kind.count, kind.layout};
+  showNumbers(numbers);
+  for (QCheckBox* box : c_->rows) box->setEnabled(kind.choosesRows);
+  c_->allRows->setEnabled(kind.choosesRows);
+  c_->noZero->setEnabled(kind.choosesRows);
+  c_->list->setEnabled(c_->ownDivision->isChecked());
   c_->count->setEnabled(custom);
   for (QSpinBox* box : c_->layout) box->setEnabled(custom);
+  optionsChanged();
+}
+
+void SheetWindow::showNumbers(const OwnNumbers& numbers) {
+  const QSignalBlocker quietCount(c_->count);
+  c_->count->setValue(numbers.count);
+  const worksheet::LayoutInputs& in = numbers.layout;
+  const int values[4] = {in.RowsPerPage, in.ColumnsPerPage, in.CharsDown, in.CharsAcross};
+  for (std::size_t i = 0; i < c_->layout.size(); ++i) {
+    const QSignalBlocker quiet(c_->layout[i]);
+    c_->layout[i]->setValue(values[i]);
+  }
+}
+
+// What the teacher types for a sheet of one's own is kept for it, also
+// while a preset is looked at.
+void SheetWindow::ownNumbersChanged() {
+  const SheetKind kind = chosenKind();
+  if (!app::sheetKind(kind).preset)
+    own_[kind] = {c_->count->value(),
+                  {c_->layout[0]->value(), c_->layout[1]->value(), c_->layout[2]->value(),
+                   c_->layout[3]->value()}};
   optionsChanged();
 }
 
@@ -312,29 +416,38 @@ void SheetWindow::rowsChanged() {
 }
 
 // Without 0 the row of 0 is skipped, so some other row must be ticked.
-bool SheetWindow::rowsLeaveSomething() const {
-  const bool noZero = c_->noZero->isChecked();
-  return std::any_of(c_->rows.begin() + (noZero ? 1 : 0), c_->rows.end(),
-                     [](QCheckBox* box) { return box->isChecked(); });
+QString SheetWindow::whyNothingPrints() const {
+  if (!app::sheetKind(chosenKind()).choosesRows) return {};
+  if (std::any_of(c_->rows.begin() + 1, c_->rows.end(),
+                  [](QCheckBox* box) { return box->isChecked(); }))
+    return {};
+  if (c_->rows[0]->isChecked() && c_->noZero->isChecked())
+    return QString::fromUtf8(
+        "「0 なし」では０の段の問題がなくなります。ほかの段もえらぶか、"
+        "「0 なし」のチェックをはずしてください。");
+  if (c_->rows[0]->isChecked()) return {};
+  return QString::fromUtf8("段を１つ以上えらんでください。");
 }
 
 app::SheetOrder SheetWindow::readOrder() const {
   app::SheetOrder o;
   o.kind = chosenKind();
-  if (o.kind == SheetKind::Times) {
+  if (app::sheetKind(o.kind).choosesRows) {
     for (std::size_t row = 0; row < c_->rows.size(); ++row)
       o.rows[row] = c_->rows[row]->isChecked();
     o.noZero = c_->noZero->isChecked();
   }
   if (!o.isPreset()) {
-    o.count = c_->count->value();
+    const auto saved = own_.find(o.kind);
+    o.count = saved != own_.end() ? saved->second.count : app::sheetKind(o.kind).count;
     o.layout = worksheet::LayoutInputs{c_->layout[0]->value(), c_->layout[1]->value(),
                                        c_->layout[2]->value(), c_->layout[3]->value()};
   }
   o.answers = c_->answers->isChecked();
   o.nameField = c_->nameField->isChecked();
-  o.paper = c_->paper->currentIndex() == 1 ? app::Paper::Letter : app::Paper::A4;
+  o.paper = vcl::Papers[static_cast<std::size_t>(std::max(c_->paper->currentIndex(), 0))].paper;
   o.seed = seed_;
+  o.copies = c_->copies->value();
   return o;
 }
 
@@ -342,21 +455,40 @@ app::SheetOrder SheetWindow::readOrder() const {
 void SheetWindow::optionsChanged() {
   if (!c_->note) return;  // still building
   order_ = readOrder();
-  setPdfPage(*previewPrinter_, paperOf(order_));
-  QString refusal;
-  if (order_.kind == SheetKind::Times && !rowsLeaveSomething()) {
-    refusal = QString::fromUtf8("段を１つ以上えらんでください。");
-  } else {
+  setPdfPage(*previewPrinter_, order_.paper);
+  QString refusal = whyNothingPrints();
+  if (refusal.isEmpty()) {
+    if (!order_.isPreset()) showCountThatPrints();
     PreviewPrinter page(*previewPrinter_);
     if (const auto why = app::sheetRefusal(order_, page)) refusal = text(*why);
   }
+  const bool printable = refusal.isEmpty();
   c_->note->setText(refusal);
-  c_->print->setEnabled(refusal.isEmpty());
-  c_->savePdf->setEnabled(refusal.isEmpty());
+  c_->print->setEnabled(printable);
+  c_->savePdf->setEnabled(printable);
+  previewStack_->setCurrentIndex(printable ? 0 : 1);
 
   previewFailure_.clear();
   preview_->updatePreview();
+  showPageCount();
   if (!previewFailure_.empty()) showError(text(previewFailure_));
+}
+
+// How many pages the sheet makes, questions and answers.
+void SheetWindow::showPageCount() {
+  const int pages = previewPages();
+  if (pages == 0) return c_->status->clear();
+  c_->status->setText(order_.answers
+                          ? QString::fromUtf8("問題 %1 ページ ＋ 答え %1 ページ").arg(pages / 2)
+                          : QString::fromUtf8("問題 %1 ページ").arg(pages));
+}
+
+// The count box shows what prints: never more than the list holds.
+void SheetWindow::showCountThatPrints() {
+  const std::int32_t available = app::problemsAvailable(order_);
+  order_.count = std::min(*order_.count, available);
+  const QSignalBlocker quiet(c_->count);
+  c_->count->setValue(*order_.count);
 }
 
 void SheetWindow::paintPreview(QPrinter* printer) {
@@ -370,7 +502,9 @@ std::string SheetWindow::printSheets(vcl::TPrinterBackend& printer,
   return app::printOrder(order_, printer, finish);
 }
 
-int SheetWindow::previewPages() const { return preview_->pageCount(); }
+int SheetWindow::previewPages() const {
+  return previewStack_->currentWidget() == preview_ ? preview_->pageCount() : 0;
+}
 
 void SheetWindow::shuffleAgain() {
   seed_ = QRandomGenerator::global()->generate();
@@ -382,7 +516,7 @@ void SheetWindow::print() {
   if (!choosePrinter(printer)) return;
   // The window's paper, whatever the dialog offered: the sheets are laid out
   // on the page they were previewed on.
-  printer.setPaper(paperOf(order_));
+  printer.setPaper(order_.paper);
   // The chosen printer's page may hold less than the preview's.
   std::string failure;
   try {
@@ -395,11 +529,11 @@ void SheetWindow::print() {
 }
 
 void SheetWindow::saveAsPdf() {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString name = text(std::string(app::sheetName(order_.kind))) + ".pdf";
-  const QString path = choosePdfFile(folder.isEmpty() ? name : folder + "/" + name);
+  const QString name = text(app::sheetKind(order_.kind).name) + ".pdf";
+  const QString path = choosePdfFile(QDir(saveFolder()).filePath(name));
   if (path.isEmpty()) return;
-  PdfBook book(paperOf(order_));
+  const QFileInfo target(path);
+  PdfBook book(order_.paper);
   const std::string failure = printSheets(book, [&book] { book.finish(); });
   if (!failure.empty()) {
     book.drop();
@@ -409,9 +543,12 @@ void SheetWindow::saveAsPdf() {
   const files::WriteResult written =
       files::writeWhole(path.toStdString(), book.document(), {.replaceReadOnly = true});
   if (!written)
-    showError(QString::fromUtf8("「%1」に保存できませんでした。%2")
-                  .arg(QFileInfo(path).fileName(), text(writeFailureText(written))),
-              text(written.cause));
+    return showError(QString::fromUtf8("「%1」を「%2」に保存できませんでした。%3")
+                         .arg(target.fileName(), QDir::toNativeSeparators(target.absolutePath()),
+                              text(writeFailureText(written))),
+                     text(written.cause));
+  c_->status->setText(QString::fromUtf8("保存しました: %1")
+                          .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
 }
 
 // One message at a time, over the window; the options stay as they are.

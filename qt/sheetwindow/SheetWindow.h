@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@ class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QStackedWidget;
 
 namespace vcl {
 class TPrinterBackend;
@@ -69,15 +71,28 @@ class SheetWindow : public QWidget {
   void optionsChanged();
   app::SheetKind chosenKind() const;
   app::SheetOrder readOrder() const;
-  bool rowsLeaveSomething() const;
+  QString whyNothingPrints() const;
+  struct OwnNumbers {
+    std::int32_t count;
+    worksheet::LayoutInputs layout;
+  };
+  void showNumbers(const OwnNumbers& numbers);
+  void ownNumbersChanged();
+  void showCountThatPrints();
+  void showPageCount();
   void paintPreview(QPrinter* printer);
   void showError(const QString& message, const QString& detail = {});
 
   std::unique_ptr<Controls> c_;
   std::unique_ptr<QPrinter> previewPrinter_;
   QPrintPreviewWidget* preview_ = nullptr;
+  QStackedWidget* previewStack_ = nullptr;
   QPointer<QMessageBox> errorBox_;  // the message on show, until it closes
   app::SheetOrder order_;
+  // The count and layout set for each sheet of one's own, and the list
+  // chosen for a division sheet of one's own.
+  std::map<app::SheetKind, OwnNumbers> own_;
+  app::SheetKind ownList_ = app::SheetKind::Even;
   std::uint32_t seed_ = 0;
   std::string previewFailure_;
 };

@@ -3,6 +3,8 @@
 // chosen rows, list, count and layout through the panel's steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -38,7 +40,8 @@ struct Printed {
   std::string error;
   worksheet::WorksheetState sheet;
   std::int32_t problemCount = 0;
-  std::set<std::int32_t> rowsPrinted;  // divisors of the printed records
+  std::set<std::int32_t> rowsPrinted;    // divisors of the printed records
+  std::vector<core::TProblem> problems;  // the list's records
 };
 
 Printed print(const SheetOrder& order) {
@@ -53,18 +56,34 @@ Printed print(const SheetOrder& order) {
   out.problemCount = form->Tables.ProblemCount;
   for (std::int32_t k = 0; k < form->Sheet.PrintCount; ++k)
     out.rowsPrinted.insert(form->Tables.Problems[static_cast<std::size_t>(k)].Divisor);
+  const bool hard = order.kind == SheetKind::Hard || order.kind == SheetKind::Hard100;
+  const core::TProblem* table =
+      hard ? form->Tables.HardProblems.data() : form->Tables.Problems.data();
+  // Over several pages the table turns round a page at a time; the whole
+  // list is still there.
+  const std::size_t listed = hard ? form->Tables.HardProblems.size() : form->Tables.Problems.size();
+  out.problems.assign(table, table + std::min<std::size_t>(listed, form->Tables.ProblemCount));
   return out;
 }
 
 TEST(SheetOrderTest, PresetOrderIsThePresetsClick) {
-  for (SheetKind kind :
-       {SheetKind::Even90, SheetKind::Remainder100, SheetKind::Hard100, SheetKind::Times81}) {
+  struct Preset {
+    SheetKind kind;
+    void (app::TForm1::*click)(vcl::TObject*);
+    vcl::TButton app::TForm1::*button;
+  };
+  const Preset presets[] = {
+      {SheetKind::Even90, &app::TForm1::Button9Click, &app::TForm1::Button9},
+      {SheetKind::Remainder100, &app::TForm1::Button7Click, &app::TForm1::Button7},
+      {SheetKind::Hard100, &app::TForm1::Button10Click, &app::TForm1::Button10},
+      {SheetKind::Times81, &app::TForm1::Button4Click, &app::TForm1::Button4}};
+  for (const auto& [kind, click, button] : presets) {
     SheetOrder order{.kind = kind, .answers = true, .seed = 99};
     const Printed viaOrder = print(order);
     EXPECT_EQ(viaOrder.error, "");
-    ASSERT_EQ(viaOrder.pages.size(), 2u) << app::sheetName(kind);
-    EXPECT_EQ(viaOrder.sheet.PrintCount, app::defaultCount(kind));
-    EXPECT_EQ(viaOrder.sheet.RowsPerPage, app::defaultLayout(kind).RowsPerPage);
+    ASSERT_EQ(viaOrder.pages.size(), 2u) << app::sheetKind(kind).name;
+    EXPECT_EQ(viaOrder.sheet.PrintCount, app::sheetKind(kind).count);
+    EXPECT_EQ(viaOrder.sheet.RowsPerPage, app::sheetKind(kind).layout.RowsPerPage);
 
     // The same clicks by hand, on the same clock reading.
     vcl::TPrinterRecorder printer;
@@ -72,23 +91,21 @@ TEST(SheetOrderTest, PresetOrderIsThePresetsClick) {
     form.Printer.SetBackend(&printer);
     form.Rng.clock = [] { return 99u; };
     form.CheckBox13.SetChecked(true);
-    void (app::TForm1::*presets[])(vcl::TObject*) = {
-        &app::TForm1::Button9Click, &app::TForm1::Button7Click, &app::TForm1::Button10Click,
-        &app::TForm1::Button4Click};
-    (form.*presets[static_cast<int>(kind)])(nullptr);
+    EXPECT_EQ((form.*button).Caption(), app::sheetKind(kind).caption);
+    (form.*click)(nullptr);
     ASSERT_EQ(printer.endedJobs().size(), 2u);
-    EXPECT_EQ(pageOf(*printer.endedJobs()[0]), viaOrder.pages[0]) << app::sheetName(kind);
-    EXPECT_EQ(pageOf(*printer.endedJobs()[1]), viaOrder.pages[1]) << app::sheetName(kind);
+    EXPECT_EQ(pageOf(*printer.endedJobs()[0]), viaOrder.pages[0]) << app::sheetKind(kind).name;
+    EXPECT_EQ(pageOf(*printer.endedJobs()[1]), viaOrder.pages[1]) << app::sheetKind(kind).name;
   }
 }
 
 TEST(SheetOrderTest, SameSeedSameSheetOtherSeedOtherSheet) {
   for (SheetKind kind : {SheetKind::Times81, SheetKind::Remainder100, SheetKind::Times}) {
     const SheetOrder order{.kind = kind, .answers = true, .seed = 2026};
-    EXPECT_EQ(print(order).pages, print(order).pages) << app::sheetName(kind);
+    EXPECT_EQ(print(order).pages, print(order).pages) << app::sheetKind(kind).name;
     SheetOrder other = order;
     other.seed = 2027;
-    EXPECT_NE(print(order).pages, print(other).pages) << app::sheetName(kind);
+    EXPECT_NE(print(order).pages, print(other).pages) << app::sheetKind(kind).name;
   }
   // Without a seed the clock decides, as in the window.
   const SheetOrder clocked{.kind = SheetKind::Even90};
@@ -117,9 +134,9 @@ TEST(SheetOrderTest, SheetsOfOnesOwn) {
       // Rows 2 and 3 with the factor 0: 20 facts, fewer than the default count.
       {{.kind = SheetKind::Times, .rows = rows23}, 20, 20, {21, 4, 1, 6}},
       {{.kind = SheetKind::Times, .rows = rows23, .noZero = true}, 18, 18, {21, 4, 1, 6}},
-      // All rows 0–9 with 0: 100 facts, the preset's 81 of them.
-      {{.kind = SheetKind::Times}, 100, 81, {21, 4, 1, 6}},
-      {{.kind = SheetKind::Even, .count = 500}, 162, 162, {22, 4, 1, 7}},
+      // All rows 0–9 with 0: 100 facts but 0 × 0, the preset's 81 of them.
+      {{.kind = SheetKind::Times}, 99, 81, {21, 4, 1, 6}},
+      {{.kind = SheetKind::Even, .count = 500}, 90, 90, {22, 4, 1, 7}},
       {{.kind = SheetKind::Remainder, .count = 12, .layout = {{3, 4, 1, 8}}},
        324,
        12,
@@ -131,7 +148,7 @@ TEST(SheetOrderTest, SheetsOfOnesOwn) {
     order.seed = 5;
     order.answers = true;
     const Printed p = print(order);
-    const std::string name(app::sheetName(order.kind));
+    const std::string name(app::sheetKind(order.kind).name);
     EXPECT_EQ(p.error, "") << name;
     EXPECT_EQ(p.problemCount, c.listSize) << name;
     EXPECT_EQ(p.sheet.PrintCount, c.printCount) << name;
@@ -144,6 +161,56 @@ TEST(SheetOrderTest, SheetsOfOnesOwn) {
   // The times sheet of rows 2 and 3 prints their facts and no other.
   const Printed p = print({.kind = SheetKind::Times, .rows = rows23, .noZero = true, .seed = 3});
   EXPECT_EQ(p.rowsPrinted, (std::set<std::int32_t>{2, 3}));
+}
+
+// A whole list of one's own: no problem twice, and none that a pupil could
+// answer with any number.
+TEST(SheetOrderTest, OnesOwnSheetHasEveryProblemOnceWithOneAnswer) {
+  for (SheetKind kind :
+       {SheetKind::Times, SheetKind::Even, SheetKind::Remainder, SheetKind::Hard}) {
+    const Printed p = print({.kind = kind, .count = 500, .seed = 11});
+    const std::string name(app::sheetKind(kind).name);
+    std::set<std::array<std::int32_t, 3>> seen;
+    for (const core::TProblem& q : p.problems)
+      EXPECT_TRUE(seen.insert({q.Divisor, q.Quotient, q.Dividend}).second)
+          << name << " " << q.Dividend << " " << q.Divisor;
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(p.problemCount)) << name;
+    if (kind == SheetKind::Even) {  // the preset's 0 ÷ n are there too
+      EXPECT_TRUE(seen.contains({1, 0, 0}) && seen.contains({9, 0, 0}));
+    }
+    if (kind != SheetKind::Times) continue;
+    for (const core::TProblem& q : p.problems) {
+      // Remainder holds which factor was blank: 0 the row, 1 the multiplier.
+      const std::int32_t shown = q.Remainder == 0 ? q.Quotient : q.Divisor;
+      EXPECT_NE(shown, 0) << q.Divisor << " × " << q.Quotient << " blank " << q.Remainder;
+    }
+  }
+}
+
+// A class set: each copy its own order, numbered on its question and answer
+// page; a single sheet carries no number.
+TEST(SheetOrderTest, ClassSetNumbersEveryCopyInItsOwnOrder) {
+  auto numbered = [](const std::vector<std::string>& page, const std::string& mark) {
+    return std::any_of(page.begin(), page.end(),
+                       [&](const std::string& op) { return op.find(mark) != std::string::npos; });
+  };
+  auto pagesOf = [](const SheetOrder& order) {
+    vcl::TPrinterRecorder printer;
+    EXPECT_EQ(app::printOrder(order, printer), "");
+    std::vector<std::vector<std::string>> pages;
+    for (const auto* job : printer.endedJobs()) pages.push_back(pageOf(*job));
+    return pages;
+  };
+  const auto set =
+      pagesOf({.kind = SheetKind::Remainder100, .answers = true, .copies = 3, .seed = 4});
+  ASSERT_EQ(set.size(), 6u);
+  for (std::size_t page = 0; page < 6; ++page)
+    EXPECT_TRUE(numbered(set[page], "No." + std::to_string(page / 2 + 1))) << page;
+  EXPECT_NE(set[0], set[2]);
+  // The first copy is the single sheet of the same seed, with its number.
+  const auto single = pagesOf({.kind = SheetKind::Remainder100, .answers = true, .seed = 4});
+  EXPECT_FALSE(numbered(single[0], "No."));
+  EXPECT_EQ(single[0].size() + 1, set[0].size());
 }
 
 TEST(SheetOrderTest, LayoutTheSheetCannotUseIsThePanelsError) {

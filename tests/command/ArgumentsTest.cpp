@@ -26,7 +26,7 @@ TEST(ArgumentsTest, PresetsAndTheirCommonOptions) {
   EXPECT_EQ(plain.order.kind, SheetKind::Remainder100);
   EXPECT_FALSE(plain.order.answers);
   EXPECT_TRUE(plain.order.nameField);
-  EXPECT_EQ(plain.order.paper, app::Paper::A4);
+  EXPECT_EQ(plain.order.paper, vcl::Paper::A4);
   EXPECT_FALSE(plain.order.seed);
   EXPECT_EQ(std::get<command::PdfFile>(plain.destination).path, "");
   EXPECT_EQ(command::defaultPdfName(plain.order), "remainder100.pdf");
@@ -37,7 +37,7 @@ TEST(ArgumentsTest, PresetsAndTheirCommonOptions) {
   EXPECT_TRUE(all.order.answers);
   EXPECT_FALSE(all.order.nameField);
   EXPECT_EQ(all.order.seed, 4294967295u);
-  EXPECT_EQ(all.order.paper, app::Paper::Letter);
+  EXPECT_EQ(all.order.paper, vcl::Paper::Letter);
   EXPECT_EQ(std::get<command::PdfFile>(all.destination).path, "out/sheet.pdf");
 
   // Options before the sheet, and "--option=value".
@@ -45,6 +45,13 @@ TEST(ArgumentsTest, PresetsAndTheirCommonOptions) {
   EXPECT_EQ(inlined.order.kind, SheetKind::Times81);
   EXPECT_EQ(inlined.order.seed, 7u);
   EXPECT_EQ(std::get<command::PdfFile>(inlined.destination).path, "a.pdf");
+
+  // Every paper by its name, in any case.
+  for (const auto& [word, paper] : {std::pair{"A4", vcl::Paper::A4},
+                                    {"b5", vcl::Paper::B5},
+                                    {"B4", vcl::Paper::B4},
+                                    {"Letter", vcl::Paper::Letter}})
+    EXPECT_EQ(request({"even90", "--paper", word}).order.paper, paper) << word;
 
   // Standard output, and a read-only file replaced on request.
   const PrintRequest out = request({"even90", "-o", "-", "--force"});
@@ -140,6 +147,9 @@ TEST(ArgumentsTest, WrongArgumentsAreNamedOnOneLine) {
       {{"even", "--count", "2147483648"}, "'2147483648'"},
       {{"even", "--count", "12x"}, "'12x'"},
       {{"even", "--count", "+12"}, "'+12'"},
+      {{"even90", "--copies", "0"}, "'0'"},
+      {{"even90", "--copies", "101"}, "1 to 100"},
+      {{"even90", "--paper", "a3"}, "a4, b5, b4 or letter"},
       {{"even", "--layout", "25,4,1"}, "'25,4,1'"},
       {{"even", "--layout", "25,4,1,8,1"}, "'25,4,1,8,1'"},
       {{"even", "--layout", "25,4,,8"}, "'25,4,,8'"},

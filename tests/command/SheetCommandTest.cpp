@@ -42,6 +42,12 @@ TEST_F(SheetCommandTest, SheetsOfOnesOwnAndLetterPaper) {
       {{"times", "--rows", "2,3", "--no-zero", "--answers", "-o", "t.pdf"}, 2},
       {{"even", "--count", "162", "--layout", "41,4,1,7", "-o", "t.pdf"}, 1},
       {{"remainder", "--count", "12", "--no-name", "-o", "t.pdf"}, 1},
+      // Beyond a page (104 fit): further pages, each with its answers.
+      {{"remainder", "--count", "200", "--answers", "-o", "t.pdf"}, 4},
+      {{"times", "--count", "99", "-o", "t.pdf"}, 2},
+      {{"even", "--paper", "b5", "-o", "t.pdf"}, 1},
+      {{"hard", "--paper", "B4", "--answers", "-o", "t.pdf"}, 2},
+      {{"even90", "--copies", "3", "--answers", "-o", "t.pdf"}, 6},
       {{"hard", "--count", "50", "--answers", "--paper", "letter", "-o", "t.pdf"}, 2},
   };
   for (const Case& c : cases) {
@@ -95,9 +101,9 @@ TEST_F(SheetCommandTest, WrongInputEndsWithItsExitCodeAndLeavesNothing) {
   EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
 }
 
-// Every problem asked for is printed whole on the page, or nothing is
-// written: a layout that holds none, or more problems than it holds, is a
-// wrong command line that says what fits.
+// Every problem asked for is printed whole, or nothing is written: a layout
+// that holds none, or whose cells cannot hold a problem, is a wrong command
+// line that says what would fit.
 TEST_F(SheetCommandTest, NonsenseLayoutsAndCountsAreRefusedBeforeWriting) {
   QFile existing(dir.filePath("kept.pdf"));
   ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
@@ -111,15 +117,16 @@ TEST_F(SheetCommandTest, NonsenseLayoutsAndCountsAreRefusedBeforeWriting) {
   const Case cases[] = {
       {{"even", "--layout", "-1,4,1,8"}, 2, "１つも入りません"},
       {{"even", "--layout", "0,4,1,7"}, 2, "１つも入りません"},
-      {{"even", "--layout", "100000,100000,1,1"}, 2, "１つも入りません"},
+      {{"even", "--layout", "100000,100000,1,1"}, 2, "横文字数を 7 以上"},
       {{"hard", "--layout", "1,2147483647,2,8"}, 2, "１つも入りません"},
       {{"hard", "--layout", "2147483647,2147483647,2147483647,2147483647"}, 2, "１つも入りません"},
-      {{"remainder", "--count", "200"}, 2, "104 題まで"},
-      {{"remainder", "--count", "324", "--paper", "letter"}, 2, "104 題まで"},
-      {{"times", "--count", "100"}, 2, "88 題まで"},
-      {{"remainder", "--count", "105"}, 2, "104 題まで"},
-      // Fits: the last row whole on the page; a count capped by a short list.
+      {{"even", "--layout", "1,1,1,1"}, 2, "横文字数を 7 以上"},
+      {{"remainder", "--layout", "10,4,1,5"}, 2, "横文字数を 8 以上"},
+      {{"times", "--layout", "20,4,1,3"}, 2, "横文字数を 6 以上"},
+      // Fits: the last row whole on the page; a count capped by a short list;
+      // more than a page holds goes on over pages.
       {{"remainder", "--count", "104"}, 0, ""},
+      {{"remainder", "--count", "324", "--paper", "letter"}, 0, ""},
       {{"times", "--rows", "2", "--count", "100"}, 0, ""},
       {{"even", "--count", "162", "--layout", "41,4,1,7"}, 0, ""},
   };

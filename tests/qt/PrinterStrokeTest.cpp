@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 #include "qt/CanvasPainting.h"
 
@@ -51,6 +52,36 @@ TEST(PrinterStrokeTest, OutlinesAreAtLeastOneThreeHundredthOfAnInch) {
     const int top = 400 - c.width / 2;
     EXPECT_EQ(darkRun(image, 200, top), c.width) << c.dpi;
   }
+}
+
+// A preview records the page and shows it far smaller: every outline and
+// rule still shows, at least one screen pixel wide.
+TEST(PrinterStrokeTest, PreviewShownSmallKeepsEveryStroke) {
+  QPicture page;
+  vcl::TCanvas canvas;
+  canvas.Pen.Color = vcl::clBlack;
+  canvas.Brush.Color = vcl::clWhite;
+  {
+    QPainter painter(&page);
+    qtui::paintRectangle(painter, canvas, 1000, 1000, 3000, 2500);
+    qtui::paintLine(painter, canvas, 1000, 4000, 3000, 4000);
+  }
+  QImage screen(600, 600, QImage::Format_RGB32);
+  screen.fill(Qt::white);
+  {
+    QPainter painter(&screen);
+    painter.scale(0.1, 0.1);
+    page.play(&painter);
+  }
+  auto darkAround = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      if (qGray(screen.pixel(x, y + dy)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(darkAround(200, 100));              // the box's top edge
+  EXPECT_TRUE(darkAround(200, 250));              // its bottom edge
+  EXPECT_TRUE(darkAround(200, 400));              // the rule
+  EXPECT_EQ(qGray(screen.pixel(200, 175)), 255);  // white inside
 }
 
 }  // namespace

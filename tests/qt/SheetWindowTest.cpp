@@ -4,11 +4,15 @@
 // previewed; every error ends in a message box with the options untouched.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,7 +22,9 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,14 +70,19 @@ QPoint clickPoint(const QAbstractButton& button) {
 
 class SheetWindowTest : public ::testing::Test {
  public:
-  SheetWindowTest() {
-    window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+  SheetWindowTest() { reopen(); }
+
+  // A fresh window, as a teacher starts it.
+  void reopen() {
+    window_ = std::make_unique<SheetWindow>();
+    window_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   }
+  SheetWindow& window() { return *window_; }
 
   template <typename Widget>
   Widget* find(const char* name) {
-    auto* widget = window.findChild<Widget*>(name);
+    auto* widget = window().findChild<Widget*>(name);
     EXPECT_NE(widget, nullptr) << name;
     return widget;
   }
@@ -91,12 +102,16 @@ class SheetWindowTest : public ::testing::Test {
 
   // The message box on show; a closed one may linger until deleted.
   QString errorShown() {
-    for (auto* box : window.findChildren<QMessageBox*>("error"))
+    for (auto* box : window().findChildren<QMessageBox*>("error"))
       if (box->isVisible()) return box->text();
     return {};
   }
 
-  SheetWindow window;
+  std::unique_ptr<SheetWindow> window_;
+  std::unique_ptr<QTemporaryDir> home;  // a home folder of the test's own
+  QString suggested;                    // the file name the save dialog offered
+  const QByteArray realHome = qgetenv("HOME");
+  ~SheetWindowTest() override { qputenv("HOME", realHome); }
 };
 
 TEST_F(SheetWindowTest, PreviewsAndPrintsWhatTheCommandPrints) {
@@ -122,7 +137,7 @@ TEST_F(SheetWindowTest, PreviewsAndPrintsWhatTheCommandPrints) {
       {[](SheetWindowTest& t) {
          t.click("kind3");
          t.click("answers");
-         t.choose("paper", 1);
+         t.choose("paper", 3);
        },
        {"times81", "--answers", "--paper", "letter"},
        2},
@@ -158,24 +173,24 @@ TEST_F(SheetWindowTest, PreviewsAndPrintsWhatTheCommandPrints) {
     c.set(t);
     std::vector<std::string> args = c.args;
     args.push_back("--seed");
-    args.push_back(std::to_string(*window.order().seed));
+    args.push_back(std::to_string(*window().order().seed));
     const auto parsed = command::parseArguments(args);
     const auto* request = std::get_if<command::PrintRequest>(&parsed);
     ASSERT_NE(request, nullptr) << args.front();
-    EXPECT_EQ(window.previewPages(), c.pages) << args.front();
-    EXPECT_EQ(window.order().paper, request->order.paper) << args.front();
-    const auto shown = recorded([&](vcl::TPrinterBackend& p) { return window.printSheets(p); });
+    EXPECT_EQ(window().previewPages(), c.pages) << args.front();
+    EXPECT_EQ(window().order().paper, request->order.paper) << args.front();
+    const auto shown = recorded([&](vcl::TPrinterBackend& p) { return window().printSheets(p); });
     // Compared whole; a difference would print thousands of operations.
     EXPECT_TRUE(shown == recorded([&](vcl::TPrinterBackend& p) {
                   return app::printOrder(request->order, p);
                 }))
-        << args.front() << " answers " << window.order().answers << " count "
-        << window.order().count.value_or(-1);
+        << args.front() << " answers " << window().order().answers << " count "
+        << window().order().count.value_or(-1);
     EXPECT_EQ(errorShown(), QString()) << args.front();
     // The next case starts from the first preset again, as a fresh window does.
     click("kind0");
-    if (window.order().answers) click("answers");
-    if (!window.order().nameField) click("nameField");
+    if (window().order().answers) click("answers");
+    if (!window().order().nameField) click("nameField");
     choose("paper", 0);
   }
 }
@@ -196,14 +211,14 @@ TEST_F(SheetWindowTest, PresetShowsItsCountAndLayoutAndNewKindsStartFromTheirs) 
 TEST_F(SheetWindowTest, NewOrderIsWhatPrintsToPdfAndToThePrinter) {
   click("kind1");
   click("answers");
-  const auto before = recorded([&](vcl::TPrinterBackend& p) { return window.printSheets(p); });
+  const auto before = recorded([&](vcl::TPrinterBackend& p) { return window().printSheets(p); });
   click("shuffle");
-  const auto after = recorded([&](vcl::TPrinterBackend& p) { return window.printSheets(p); });
+  const auto after = recorded([&](vcl::TPrinterBackend& p) { return window().printSheets(p); });
   EXPECT_NE(before, after);
-  EXPECT_EQ(window.previewPages(), 2);
+  EXPECT_EQ(window().previewPages(), 2);
 
   QTemporaryDir dir;
-  window.choosePdfFile = [&](const QString& suggested) {
+  window().choosePdfFile = [&](const QString& suggested) {
     EXPECT_TRUE(suggested.endsWith("remainder100.pdf")) << suggested.toStdString();
     return dir.filePath("sheets.pdf");
   };
@@ -211,7 +226,7 @@ TEST_F(SheetWindowTest, NewOrderIsWhatPrintsToPdfAndToThePrinter) {
   EXPECT_EQ(pagesOf(dir.filePath("sheets.pdf")), 2);
 
   // The print dialog's "print to file": both sheets, one file each.
-  window.choosePrinter = [&](qtui::SystemPrinter& printer) {
+  window().choosePrinter = [&](qtui::SystemPrinter& printer) {
     printer.printer().setOutputFormat(QPrinter::PdfFormat);
     printer.printer().setOutputFileName(dir.filePath("printed.pdf"));
     return true;
@@ -236,11 +251,11 @@ TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
   EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 0);
   EXPECT_TRUE(find<QRadioButton>("kind5")->isChecked());
   type("rowsPerPage", 22);
-  EXPECT_EQ(window.previewPages(), 1);
+  EXPECT_EQ(window().previewPages(), 1);
 
   // Files that cannot be written: a missing folder, a folder in the way.
   for (const QString& path : {dir.filePath("missing/sheet.pdf"), dir.filePath("folder")}) {
-    window.choosePdfFile = [&](const QString&) { return path; };
+    window().choosePdfFile = [&](const QString&) { return path; };
     click("savePdf");
     EXPECT_TRUE(errorShown().contains("保存できませんでした")) << path.toStdString();
   }
@@ -251,7 +266,7 @@ TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
   const SmallDisk disk(dir.filePath("disk").toStdString(), "128k");
   if (disk.ok()) {
     const QString earlier = dir.filePath("disk/sheet.pdf");
-    window.choosePdfFile = [&](const QString&) { return earlier; };
+    window().choosePdfFile = [&](const QString&) { return earlier; };
     click("savePdf");
     auto contents = [&] {
       QFile file(earlier);
@@ -271,7 +286,7 @@ TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
 
   // A printer that is not there, and no other to fall back on.
   if (QPrinterInfo::defaultPrinter().isNull()) {
-    window.choosePrinter = [](qtui::SystemPrinter& printer) {
+    window().choosePrinter = [](qtui::SystemPrinter& printer) {
       printer.printer().setOutputFormat(QPrinter::NativeFormat);
       printer.printer().setPrinterName("drimo-no-such-queue");
       return true;
@@ -288,26 +303,29 @@ TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
 TEST_F(SheetWindowTest, PrintsBothSheetsOnTheDefaultPrinter) {
   if (qEnvironmentVariableIsEmpty("DRIMO_PRINT_SERVER_TEST"))
     GTEST_SKIP() << "needs the print server that .ci/run starts";
-  window.choosePrinter = [](qtui::SystemPrinter&) { return true; };
+  window().choosePrinter = [](qtui::SystemPrinter&) { return true; };
   click("kind1");
   click("answers");
   click("print");
   EXPECT_EQ(errorShown(), QString());
 }
 
-// More problems than the layout holds: the note says how many fit, and
-// nothing can be printed until the count or the layout changes.
-TEST_F(SheetWindowTest, CountBeyondTheLayoutIsToldBeforePrinting) {
+// More problems than a page holds: further pages, and the window says how
+// many; cells too narrow for a problem are told before anything prints.
+TEST_F(SheetWindowTest, CountBeyondAPageGoesOnOverPagesAndNarrowCellsAreTold) {
   click("kind5");
   choose("list", 1);
   type("count", 200);
-  EXPECT_TRUE(find<QLabel>("note")->text().contains("104 題まで"))
-      << find<QLabel>("note")->text().toStdString();
-  EXPECT_FALSE(find<QPushButton>("print")->isEnabled());
-  EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
-  type("rowsPerPage", 50);
+  click("answers");
   EXPECT_TRUE(find<QLabel>("note")->text().isEmpty()) << find<QLabel>("note")->text().toStdString();
-  EXPECT_TRUE(find<QPushButton>("savePdf")->isEnabled());
+  EXPECT_EQ(window().previewPages(), 4);
+  EXPECT_TRUE(find<QLabel>("status")->text().contains("2 ページ"))
+      << find<QLabel>("status")->text().toStdString();
+  type("charsAcross", 5);
+  EXPECT_TRUE(find<QLabel>("note")->text().contains("横文字数を 8 以上"))
+      << find<QLabel>("note")->text().toStdString();
+  EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
+  EXPECT_EQ(window().previewPages(), 0);
 }
 
 TEST_F(SheetWindowTest, TimesSheetWithoutRowsCannotBePrinted) {
@@ -320,22 +338,186 @@ TEST_F(SheetWindowTest, TimesSheetWithoutRowsCannotBePrinted) {
   EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
   click("row5");
   EXPECT_TRUE(find<QPushButton>("savePdf")->isEnabled());
-  EXPECT_EQ(window.previewPages(), 1);
+  EXPECT_EQ(window().previewPages(), 1);
+}
+
+// What a teacher met with sheets of her own, one case each, through the
+// window's own controls.
+TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
+  struct Case {
+    const char* what;
+    std::function<void(SheetWindowTest&)> act;
+    std::function<void(SheetWindowTest&)> check;
+  };
+  auto count = [](SheetWindowTest& t) { return t.find<QSpinBox>("count")->value(); };
+  const Case cases[] = {
+      {"the even list holds 90 problems, each once",
+       [](SheetWindowTest& t) {
+         t.click("kind5");
+         t.type("count", 200);
+       },
+       [&](SheetWindowTest& t) {
+         EXPECT_EQ(count(t), 90);
+         EXPECT_EQ(t.window().order().count, 90);
+       }},
+      {"rows 2, 3 and 7 without 0 are 27 facts",
+       [](SheetWindowTest& t) {
+         t.click("kind4");
+         t.click("allRows");
+         for (const char* row : {"row2", "row3", "row7"}) t.click(row);
+         t.click("noZero");
+       },
+       [&](SheetWindowTest& t) {
+         EXPECT_EQ(count(t), 27);
+         t.click("row9");  // more rows: the count asked for comes back
+         EXPECT_EQ(count(t), 36);
+       }},
+      {"one's own count and list survive a look at a preset",
+       [](SheetWindowTest& t) {
+         t.click("kind5");
+         t.choose("list", 1);
+         t.type("count", 30);
+         t.click("kind3");
+       },
+       [&](SheetWindowTest& t) {
+         EXPECT_EQ(count(t), 81);
+         EXPECT_EQ(t.find<QComboBox>("list")->currentText(), QString());  // no division list
+         t.click("kind5");
+         EXPECT_EQ(count(t), 30);
+         EXPECT_EQ(t.find<QComboBox>("list")->currentIndex(), 1);
+         EXPECT_EQ(t.window().order().kind, app::SheetKind::Remainder);
+       }},
+      {"a division preset shows its list", [](SheetWindowTest& t) { t.click("kind2"); },
+       [](SheetWindowTest& t) {
+         EXPECT_EQ(t.find<QComboBox>("list")->currentIndex(), 2);
+         EXPECT_FALSE(t.find<QComboBox>("list")->isEnabled());
+       }},
+      {"row 0 alone without 0 says why and clears the preview",
+       [](SheetWindowTest& t) {
+         t.click("kind4");
+         t.click("allRows");
+         t.click("row0");
+         t.click("noZero");
+       },
+       [](SheetWindowTest& t) {
+         EXPECT_TRUE(t.find<QLabel>("note")->text().contains("0 なし"));
+         EXPECT_EQ(t.window().previewPages(), 0);
+         t.click("row0");
+         EXPECT_TRUE(t.find<QLabel>("note")->text().contains("段を１つ以上"));
+         EXPECT_EQ(t.window().previewPages(), 0);
+       }},
+      {"full-width digits from an input method",
+       [](SheetWindowTest& t) {
+         t.click("kind5");
+         auto* box = t.find<QSpinBox>("count");
+         box->setFocus();
+         box->selectAll();
+         // What an input method hands over when a word is committed.
+         QInputMethodEvent commit;
+         commit.setCommitString(QString::fromUtf8("２０"));
+         QCoreApplication::sendEvent(box->findChild<QLineEdit*>(), &commit);
+         QTest::keyClick(box, Qt::Key_Return);
+       },
+       [&](SheetWindowTest& t) { EXPECT_EQ(count(t), 20); }},
+      {"saving offers a folder that exists and says where the file went",
+       [](SheetWindowTest& t) {
+         t.home = std::make_unique<QTemporaryDir>();  // a home without Documents
+         qputenv("HOME", t.home->path().toUtf8());
+         t.window().choosePdfFile = [&t](const QString& suggested) {
+           t.suggested = suggested;
+           return t.home->filePath("sheet.pdf");
+         };
+         t.click("savePdf");
+       },
+       [](SheetWindowTest& t) {
+         EXPECT_EQ(QFileInfo(t.suggested).absolutePath(), t.home->path());
+         EXPECT_TRUE(t.find<QLabel>("status")->text().contains(t.home->filePath("sheet.pdf")));
+       }},
+      {"a class set of 3 with answers: each copy its own order",
+       [](SheetWindowTest& t) {
+         t.click("kind1");
+         t.click("answers");
+         t.type("copies", 3);
+       },
+       [](SheetWindowTest& t) {
+         EXPECT_EQ(t.window().previewPages(), 6);
+         EXPECT_EQ(t.window().order().copies, 3);
+       }},
+      {"the toolkit's own dialogs speak Japanese", [](SheetWindowTest&) {},
+       [](SheetWindowTest&) {
+         EXPECT_NE(QCoreApplication::translate("QMessageBox", "Show Details..."),
+                   QString("Show Details..."));
+         for (const char* words : {"&Yes", "&No"})
+           EXPECT_NE(QCoreApplication::translate("QPlatformTheme", words), QString(words)) << words;
+         EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), QString("Print"));
+       }},
+      {"the window fits 1366 × 768 with a panel, every control shown",
+       [](SheetWindowTest& t) { t.window().resize(1366, 700); },
+       [](SheetWindowTest& t) {
+         EXPECT_LE(t.window().minimumSizeHint().height(), 700);
+         EXPECT_LE(t.window().minimumSizeHint().width(), 1366);
+         for (const char* name : {"kind5", "row0", "charsAcross", "paper", "savePdf"}) {
+           QWidget* w = t.find<QWidget>(name);
+           const QRect place(w->mapTo(&t.window(), QPoint()), w->size());
+           EXPECT_TRUE(t.window().rect().contains(place)) << name;
+         }
+       }},
+      {"names, order and help for the keyboard and a screen reader", [](SheetWindowTest&) {},
+       [](SheetWindowTest& t) {
+         // Tab goes 1の段 … 9の段, then 0の段.
+         std::vector<QString> rows;
+         for (QWidget* w = t.find<QWidget>("row1"); rows.size() < 10; w = w->nextInFocusChain())
+           if (w->objectName().startsWith("row")) rows.push_back(w->objectName());
+         EXPECT_EQ(rows.front(), "row1");
+         EXPECT_EQ(rows.back(), "row0");
+         // A list box is told by its label (on Linux its name is its value).
+         for (const char* name : {"list", "paper"}) {
+           QAccessibleInterface* combo =
+               QAccessible::queryAccessibleInterface(t.find<QWidget>(name));
+           const auto labels = combo->relations(QAccessible::Label);
+           EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const auto& label) {
+             return label.first->text(QAccessible::Name) == t.find<QWidget>(name)->accessibleName();
+           })) << name;
+         }
+         for (const char* name : {"rowsPerPage", "columnsPerPage", "charsDown", "charsAcross"}) {
+           EXPECT_FALSE(t.find<QWidget>(name)->toolTip().isEmpty()) << name;
+           EXPECT_FALSE(t.find<QWidget>(name)->accessibleDescription().isEmpty()) << name;
+         }
+         // The preview is one stop for Tab, named: the others hand on their focus.
+         int stops = 0;
+         for (QWidget* w : t.find<QWidget>("preview")->findChildren<QWidget*>())
+           if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+             ++stops;
+             EXPECT_FALSE(w->accessibleName().isEmpty());
+           }
+         EXPECT_EQ(stops, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    reopen();
+    SCOPED_TRACE(c.what);
+    c.act(*this);
+    c.check(*this);
+  }
 }
 
 TEST_F(SheetWindowTest, EveryControlIsNamedAndReachedByTheKeyboard) {
-  for (QWidget* w : window.findChildren<QWidget*>()) {
+  for (QWidget* w : window().findChildren<QWidget*>()) {
     const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
                          qobject_cast<QComboBox*>(w);
     if (!control || w->objectName().startsWith("qt_")) continue;
     EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    // Tab reaches a group of radio buttons at the chosen one, the arrow
+    // keys the others.
+    auto* radio = qobject_cast<QRadioButton*>(w);
+    if (radio && !radio->isChecked()) continue;
     EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
   }
   // Space on a focused box ticks it, as a click would.
   auto* answers = find<QCheckBox>("answers");
   answers->setFocus();
   QTest::keyClick(answers, Qt::Key_Space);
-  EXPECT_EQ(window.previewPages(), 2);
+  EXPECT_EQ(window().previewPages(), 2);
 }
 
 }  // namespace

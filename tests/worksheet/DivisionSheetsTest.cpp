@@ -99,6 +99,16 @@ TEST_F(DivisionSheetsTest, DigitsAboveTwentyPointsPrintAtTwenty) {
   for (const auto& op : jobs[1]->page.ops) EXPECT_EQ(op.font.Size(), 20);
 }
 
+TEST_F(DivisionSheetsTest, NameFieldOfFewRowsStaysAsHighAsWithTwenty) {
+  for (int rows : {20, 5, 1}) {
+    layOut(rows, 1, 1, 8);
+    form->Button11Click(nullptr);
+    const auto& name = printer.endedJobs().back()->page.ops.at(0);
+    ASSERT_EQ(name.text, "名前（");
+    EXPECT_EQ(name.font.Height(), form->Sheet.PageHeight / 40) << rows;
+  }
+}
+
 TEST_F(DivisionSheetsTest, DigitsOfTwentyPointsOrLessKeepTheirPixelHeight) {
   layOut(22, 4, 1, 7);  // 160 pixels, 19 points
   form->Button11Click(nullptr);

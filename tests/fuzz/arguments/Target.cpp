@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, "an error is one printable line");
   } else if (const auto* request = std::get_if<command::PrintRequest>(&parsed)) {
     const app::SheetOrder& order = request->order;
-    check(!app::sheetName(order.kind).empty(), "a known sheet");
+    check(!app::sheetKind(order.kind).name.empty(), "a known sheet");
     check(!order.count || *order.count >= 1, "a count from 1");
     check(!order.isPreset() || (!order.count && !order.layout), "a preset keeps its own layout");
     bool anyRow = false;

@@ -1,0 +1,68 @@
+// Every kind of worksheet, one row each: what the command line and file
+// names call it, its caption, whether it is a preset or a sheet of one's
+// own, its count and layout, the boxes, list and shuffle it is made from and
+// the routine that prints it. The panel's presets, the worksheet order, the
+// command's parser and help and the window's lists all read this table; a
+// new kind is a new row and, when it needs one, its list builder.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "vcl/Controls.h"
+#include "worksheet/PageLayout.h"
+
+namespace app {
+
+class TForm1;
+struct SheetOrder;
+
+enum class SheetKind {
+  Even90,        // preset "余りのないわり算９０題"
+  Remainder100,  // preset "余りのあるわり算１００題"
+  Hard100,       // preset "難しいのだけ１００題"
+  Times81,       // preset "かけ算九九逆８１題"
+  Times,         // fill-in times tables of chosen rows
+  Even,          // divisions that come out even
+  Remainder,     // divisions with a remainder
+  Hard,          // the hard list
+};
+
+struct SheetKindRow {
+  SheetKind kind;
+  std::string_view name;  // on the command line and in file names
+  // A preset: its button's caption. One's own: the list it draws from, as
+  // the window lists it.
+  std::string_view caption;
+  bool preset;
+  // The sheet of one's own a teacher starts from it; for one's own, itself.
+  SheetKind own;
+  // The problems printed; one's own start from it.
+  std::int32_t count;
+  worksheet::LayoutInputs layout;
+  // Sets the panel's boxes, builds the list and shuffles it. Presets read
+  // nothing of the order.
+  void (*makeList)(TForm1& form, const SheetOrder& order);
+  // The print routine, one of the panel's buttons.
+  void (TForm1::*print)(vcl::TObject* sender);
+  bool choosesRows;       // the times rows and "0 なし" shape it
+  std::string_view help;  // one's own: a line or two for --help
+};
+
+std::span<const SheetKindRow> sheetKinds();
+const SheetKindRow& sheetKind(SheetKind kind);
+// The row of that name, or none.
+const SheetKindRow* sheetKindNamed(std::string_view name);
+
+// The chain of steps a preset runs, for any kind: its boxes, list and
+// shuffle, the count (never past the list) and spin edits, the layout and the
+// print routine. A preset prints its own count and layout; one's own the
+// order's, or the row's where the order leaves them open.
+void printKind(TForm1& form, const SheetKindRow& kind, const SheetOrder& order);
+
+// How many problems the kind's list holds for the order (the rows it ticks):
+// the most a sheet of one's own prints.
+std::int32_t problemsAvailable(const SheetOrder& order);
+
+}  // namespace app
