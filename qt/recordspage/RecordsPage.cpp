@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +15,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -23,6 +22,7 @@
 #include "files/WholeFile.h"
 #include "records/Forget.h"
 #include "records/Reading.h"
+#include "qt/PdfFileDialog.h"
 #include "qt/recordspage/DrillsView.h"
 #include "qt/recordspage/FactMap.h"
 #include "qt/recordspage/FigureText.h"
@@ -64,14 +64,7 @@ RecordsPage::RecordsPage(const std::string& recordFile, QWidget* parent)
     : QWidget(parent), clock(records::now), file_(recordFile), location_(locationOf(recordFile)) {
   if (file_.empty() && location_) file_ = location_->file();
   choosePdfFile = [this](const QString& suggestedName) {
-    QFileDialog dialog(this, QString::fromUtf8("レポートをPDFに保存"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QString::fromUtf8("PDF (*.pdf)"));
-    dialog.setDefaultSuffix("pdf");
-    dialog.selectFile(suggestedName);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().front()
-               : QString();
+    return askPdfFile(this, QString::fromUtf8("レポートをPDFに保存"), suggestedName);
   };
   confirmForget = [this] {
     return QMessageBox::question(
@@ -286,9 +279,8 @@ void RecordsPage::printReport() {
 
 void RecordsPage::saveReportAsPdf() {
   if (!figures_) return;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString name = QString::fromUtf8("ドリモ_レポート_%1.pdf").arg(text(records::isoDay(figures_->last)));
-  const QString path = choosePdfFile(folder.isEmpty() ? name : folder + "/" + name);
+  const QString path = choosePdfFile(QDir(saveFolder()).filePath(name));
   if (path.isEmpty()) return;
   // Made in memory, written whole: a failure leaves any earlier file as it was.
   QByteArray pdf;

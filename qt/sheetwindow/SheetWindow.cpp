@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGraphicsView>
@@ -25,7 +24,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -38,6 +36,7 @@
 #include "app/SheetFit.h"
 #include "files/WholeFile.h"
 #include "qt/FontSubstitutes.h"
+#include "qt/PdfFileDialog.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
@@ -93,14 +92,6 @@ void loadToolkitTranslations() {
     QCoreApplication::installTranslator(translator);
 }
 
-// The folder the save dialog opens in: the documents folder when there is
-// one, else the home folder.
-QString saveFolder() {
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
-  return QDir::homePath();
-}
-
 }  // namespace
 
 struct SheetWindow::Controls {
@@ -150,14 +141,7 @@ SheetWindow::SheetWindow(QWidget* parent)
     return printer.runSetupDialog(this);
   };
   choosePdfFile = [this](const QString& suggestedName) {
-    QFileDialog dialog(this, QString::fromUtf8("PDFに保存"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QString::fromUtf8("PDF (*.pdf)"));
-    dialog.setDefaultSuffix("pdf");
-    dialog.selectFile(suggestedName);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().front()
-               : QString();
+    return askPdfFile(this, QString::fromUtf8("PDFに保存"), suggestedName);
   };
 
   previewPrinter_->setOutputFormat(QPrinter::PdfFormat);
