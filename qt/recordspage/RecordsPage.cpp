@@ -22,7 +22,7 @@
 #include "files/WholeFile.h"
 #include "records/Forget.h"
 #include "records/Reading.h"
-#include "qt/PdfFileDialog.h"
+#include "qt/TeacherDialogs.h"
 #include "qt/recordspage/DrillsView.h"
 #include "qt/recordspage/FactMap.h"
 #include "qt/recordspage/FigureText.h"
@@ -305,14 +305,7 @@ void RecordsPage::saveReportAsPdf() {
 }
 
 void RecordsPage::showError(const QString& message, const QString& detail) {
-  if (errorBox_) errorBox_->close();
-  errorBox_ = new QMessageBox(QMessageBox::Warning, QString::fromUtf8("ドリモ きろく"), message,
-                              QMessageBox::Ok, this);
-  errorBox_->setObjectName("error");
-  errorBox_->setAccessibleName(QString::fromUtf8("エラー"));
-  if (!detail.isEmpty()) errorBox_->setDetailedText(detail);
-  errorBox_->setAttribute(Qt::WA_DeleteOnClose);
-  errorBox_->open();
+  showErrorBox(errorBox_, this, QString::fromUtf8("ドリモ きろく"), message, detail);
 }
 
 }  // namespace qtui

@@ -36,7 +36,7 @@
 #include "app/SheetFit.h"
 #include "files/WholeFile.h"
 #include "qt/FontSubstitutes.h"
-#include "qt/PdfFileDialog.h"
+#include "qt/TeacherDialogs.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
@@ -537,13 +537,7 @@ void SheetWindow::saveAsPdf() {
 
 // One message at a time, over the window; the options stay as they are.
 void SheetWindow::showError(const QString& message, const QString& detail) {
-  if (errorBox_) errorBox_->close();
-  errorBox_ = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
-  errorBox_->setObjectName("error");
-  errorBox_->setAccessibleName(QString::fromUtf8("エラー"));
-  if (!detail.isEmpty()) errorBox_->setDetailedText(detail);
-  errorBox_->setAttribute(Qt::WA_DeleteOnClose);
-  errorBox_->open();
+  showErrorBox(errorBox_, this, windowTitle(), message, detail);
 }
 
 }  // namespace qtui

@@ -1,4 +1,4 @@
-#include "qt/PdfFileDialog.h"
+#include "qt/TeacherDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -22,6 +22,17 @@ QString askPdfFile(QWidget* parent, const QString& title, const QString& suggest
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
              ? dialog.selectedFiles().front()
              : QString();
+}
+
+void showErrorBox(QPointer<QMessageBox>& box, QWidget* parent, const QString& title,
+                  const QString& message, const QString& detail) {
+  if (box) box->close();
+  box = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, parent);
+  box->setObjectName("error");
+  box->setAccessibleName(QString::fromUtf8("エラー"));
+  if (!detail.isEmpty()) box->setDetailedText(detail);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 }  // namespace qtui
