@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "drill/DrillEvents.h"
+
 namespace records {
 
 // A moment: UTC milliseconds since 1970 and the local offset from UTC.
@@ -48,12 +50,8 @@ struct RightAnswer {
   std::int64_t ms = 0;
 };
 
-struct Results {
-  std::int32_t firstTry = 0;
-  std::int32_t mistakes = 0;
-  std::int32_t rate = 0;
-  std::int32_t seconds = 0;
-};
+// The figures of the results, as the drill tells them.
+using Results = drill::DrillResults;
 
 // The results shown (finished), or the drill left: window closed, or
 // another drill started before the results.

@@ -128,10 +128,7 @@ void Recorder::answeredRight(std::int32_t place) {
 void Recorder::resultsShown(const drill::DrillResults& results) {
   if (drill_ == 0) return;
   push(DrillEnded{.drill = drill_,
-                  .results = Results{.firstTry = results.firstTry,
-                                     .mistakes = results.mistakes,
-                                     .rate = results.rate,
-                                     .seconds = results.seconds},
+                  .results = results,
                   .at = clock()});
   drillEnded_ = true;
 }
