@@ -80,7 +80,10 @@ std::string octal(mode_t mode) {
 }  // namespace
 
 SettingsPaths settingsPaths() {
-  SettingsPaths paths{"/etc/drimo/records.conf", {}};
+  // DRIMO_SYSTEM_CONFIG stands in for the system's file where a test or a
+  // staged install must not read the real one.
+  const char* system = std::getenv("DRIMO_SYSTEM_CONFIG");
+  SettingsPaths paths{system && *system ? system : "/etc/drimo/records.conf", {}};
   if (auto config = absolute("XDG_CONFIG_HOME"))
     paths.user = *config + "/drimo/records.conf";
   else if (auto home = absolute("HOME"))

@@ -18,7 +18,8 @@ struct SettingsPaths {
   std::string user;    // $XDG_CONFIG_HOME/drimo/records.conf; empty when there is no home
 };
 
-// From the environment: XDG_CONFIG_HOME, else HOME/.config.
+// From the environment: XDG_CONFIG_HOME, else HOME/.config; the system's
+// file is DRIMO_SYSTEM_CONFIG when that is set.
 SettingsPaths settingsPaths();
 
 struct Settings {
