@@ -48,6 +48,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/drimo/drimo")
 # learning record is useless without it; the fonts and Qt's Japanese
 # translations for its own dialogs are not linked, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0, libqt6charts6, fonts-morisawa-bizud-gothic, fonts-klee, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0, libpq5, libqt6charts6, fonts-morisawa-bizud-gothic, fonts-klee, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -11,6 +11,7 @@ DRIMO_PACKAGES=(
   libjpeg62-turbo-dev              # JPEG decoding of the pictures
   libsqlite3-dev                   # the learning record (SQLite)
   sqlite3                          # tests look into record files with its shell
+  libpq-dev                        # the school server (PostgreSQL's client library)
   libgtest-dev libgmock-dev        # tests
   fonts-morisawa-bizud-gothic      # BIZ UDPGothic, BIZ UDGothic: the window's Japanese text
   fonts-klee                       # Klee One: school-book digits on worksheets

@@ -1,0 +1,201 @@
+// The server keeps the pupils' rows exactly as their local records do (see
+// records/Schema.cpp: UTC milliseconds with the offset in minutes), keyed by
+// the pupil's login role, so the same day arithmetic works on both.
+//
+// Rights are the server's own: grants to two group roles and row-level
+// security, forced on the tables' owner too. A pupil inserts and reads its
+// own rows only; a teacher reads the rows of the pupils of its classes and
+// writes nothing. Rows never change once sent, so there is no UPDATE or
+// DELETE for either; every insert of the program is ON CONFLICT DO NOTHING.
+// Role names reach SQL only through format('%I'), quoted by the server.
+#include "records/server/ServerSchema.h"
+
+namespace records::server {
+
+const char* serverSchemaSql() {
+  return R"sql(BEGIN;
+
+DO $roles$
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'drimo_pupil') THEN
+    CREATE ROLE drimo_pupil NOLOGIN;
+  END IF;
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'drimo_teacher') THEN
+    CREATE ROLE drimo_teacher NOLOGIN;
+  END IF;
+END
+$roles$;
+
+CREATE SCHEMA IF NOT EXISTS drimo;
+REVOKE ALL ON SCHEMA drimo FROM PUBLIC;
+GRANT USAGE ON SCHEMA drimo TO drimo_pupil, drimo_teacher;
+
+CREATE TABLE IF NOT EXISTS drimo.classes (
+  name text PRIMARY KEY CHECK (name <> '')               -- "3-2"
+);
+CREATE TABLE IF NOT EXISTS drimo.pupils (
+  role  name PRIMARY KEY,                                 -- the pupil's login role
+  class text NOT NULL REFERENCES drimo.classes
+);
+CREATE TABLE IF NOT EXISTS drimo.teachers (
+  role  name NOT NULL,
+  class text NOT NULL REFERENCES drimo.classes,
+  PRIMARY KEY (role, class)
+);
+
+-- A drill arrives once it has ended; its problems as they are answered (or
+-- when the drill ends), so a problem may come before its drill.
+CREATE TABLE IF NOT EXISTS drimo.drills (
+  pupil          name    NOT NULL DEFAULT current_user,
+  id             bigint  NOT NULL,                        -- the record's random 63-bit id
+  kind           text    NOT NULL,
+  size           int     NOT NULL,
+  started_ms     bigint  NOT NULL,
+  started_offset int     NOT NULL,
+  ended_ms       bigint,
+  ended_offset   int,
+  finished       boolean NOT NULL,
+  first_try      int,
+  mistakes       int,
+  rate           int,
+  seconds        int,
+  PRIMARY KEY (pupil, id)
+);
+CREATE INDEX IF NOT EXISTS drills_by_start ON drimo.drills (pupil, started_ms);
+
+CREATE TABLE IF NOT EXISTS drimo.problems (
+  pupil     name    NOT NULL DEFAULT current_user,
+  drill_id  bigint  NOT NULL,
+  place     int     NOT NULL,
+  dividend  int     NOT NULL,
+  divisor   int     NOT NULL,
+  quotient  int     NOT NULL,
+  remainder int     NOT NULL,
+  shown_ms  bigint  NOT NULL,
+  first_try boolean,
+  answer_ms bigint,
+  PRIMARY KEY (pupil, drill_id, place)
+);
+CREATE INDEX IF NOT EXISTS problems_by_shown ON drimo.problems (pupil, shown_ms)
+  INCLUDE (dividend, divisor, first_try, answer_ms);
+
+CREATE TABLE IF NOT EXISTS drimo.wrong_digits (
+  pupil    name   NOT NULL DEFAULT current_user,
+  drill_id bigint NOT NULL,
+  place    int    NOT NULL,
+  seq      int    NOT NULL,
+  cell     text   NOT NULL,
+  digit    int    NOT NULL,
+  at_ms    bigint NOT NULL,
+  PRIMARY KEY (pupil, drill_id, place, seq)
+);
+
+-- Grants: what each group may do at all; the policies below narrow it to rows.
+REVOKE ALL ON drimo.classes, drimo.pupils, drimo.teachers,
+              drimo.drills, drimo.problems, drimo.wrong_digits FROM PUBLIC;
+GRANT SELECT ON drimo.classes, drimo.pupils, drimo.teachers TO drimo_pupil, drimo_teacher;
+GRANT SELECT, INSERT ON drimo.drills, drimo.problems, drimo.wrong_digits TO drimo_pupil;
+GRANT SELECT ON drimo.drills, drimo.problems, drimo.wrong_digits TO drimo_teacher;
+
+ALTER TABLE drimo.classes      ENABLE ROW LEVEL SECURITY;
+ALTER TABLE drimo.pupils       ENABLE ROW LEVEL SECURITY;
+ALTER TABLE drimo.teachers     ENABLE ROW LEVEL SECURITY;
+ALTER TABLE drimo.drills       ENABLE ROW LEVEL SECURITY;
+ALTER TABLE drimo.problems     ENABLE ROW LEVEL SECURITY;
+ALTER TABLE drimo.wrong_digits ENABLE ROW LEVEL SECURITY;
+ALTER TABLE drimo.classes      FORCE ROW LEVEL SECURITY;
+ALTER TABLE drimo.pupils       FORCE ROW LEVEL SECURITY;
+ALTER TABLE drimo.teachers     FORCE ROW LEVEL SECURITY;
+ALTER TABLE drimo.drills       FORCE ROW LEVEL SECURITY;
+ALTER TABLE drimo.problems     FORCE ROW LEVEL SECURITY;
+ALTER TABLE drimo.wrong_digits FORCE ROW LEVEL SECURITY;
+
+-- Who sees whom. A teacher's own rows in drimo.teachers name its classes;
+-- drimo.pupils shows a pupil itself and a teacher the pupils of its classes,
+-- and the pupils' rows follow drimo.pupils (its policy applies inside theirs).
+DROP POLICY IF EXISTS own ON drimo.teachers;
+CREATE POLICY own ON drimo.teachers FOR SELECT TO drimo_teacher
+  USING (role = current_user);
+DROP POLICY IF EXISTS own ON drimo.pupils;
+CREATE POLICY own ON drimo.pupils FOR SELECT TO drimo_pupil
+  USING (role = current_user);
+DROP POLICY IF EXISTS class ON drimo.pupils;
+CREATE POLICY class ON drimo.pupils FOR SELECT TO drimo_teacher
+  USING (class IN (SELECT class FROM drimo.teachers));
+DROP POLICY IF EXISTS own ON drimo.classes;
+CREATE POLICY own ON drimo.classes FOR SELECT TO drimo_pupil, drimo_teacher
+  USING (name IN (SELECT class FROM drimo.pupils UNION SELECT class FROM drimo.teachers));
+
+DO $policies$
+DECLARE
+  t text;
+BEGIN
+  FOREACH t IN ARRAY ARRAY['drills', 'problems', 'wrong_digits'] LOOP
+    EXECUTE format('DROP POLICY IF EXISTS own_read ON drimo.%I', t);
+    EXECUTE format('CREATE POLICY own_read ON drimo.%I FOR SELECT TO drimo_pupil '
+                   'USING (pupil = current_user)', t);
+    EXECUTE format('DROP POLICY IF EXISTS own_insert ON drimo.%I', t);
+    EXECUTE format('CREATE POLICY own_insert ON drimo.%I FOR INSERT TO drimo_pupil '
+                   'WITH CHECK (pupil = current_user)', t);
+    EXECUTE format('DROP POLICY IF EXISTS class_read ON drimo.%I', t);
+    EXECUTE format('CREATE POLICY class_read ON drimo.%I FOR SELECT TO drimo_teacher '
+                   'USING (pupil IN (SELECT role FROM drimo.pupils))', t);
+  END LOOP;
+END
+$policies$;
+
+-- Adding people, for the administrator (EXECUTE is revoked from everyone
+-- else). A role that does not exist yet is made able to log in, with no
+-- password: the school sets one, or uses its own authentication. A pupil
+-- added again with another class moves there.
+CREATE OR REPLACE FUNCTION drimo.add_pupil(pupil text, class text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+  IF pupil IS NULL OR pupil = '' OR class IS NULL OR class = '' THEN
+    RAISE EXCEPTION 'a pupil needs a name and a class';
+  END IF;
+  INSERT INTO drimo.classes (name) VALUES (class) ON CONFLICT DO NOTHING;
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = pupil) THEN
+    EXECUTE format('CREATE ROLE %I LOGIN', pupil);
+  END IF;
+  EXECUTE format('GRANT drimo_pupil TO %I', pupil);
+  INSERT INTO drimo.pupils (role, class) VALUES (pupil, class)
+    ON CONFLICT (role) DO UPDATE SET class = excluded.class;
+END
+$fn$;
+
+CREATE OR REPLACE FUNCTION drimo.add_teacher(teacher text, class text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+  IF teacher IS NULL OR teacher = '' OR class IS NULL OR class = '' THEN
+    RAISE EXCEPTION 'a teacher needs a name and a class';
+  END IF;
+  INSERT INTO drimo.classes (name) VALUES (class) ON CONFLICT DO NOTHING;
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = teacher) THEN
+    EXECUTE format('CREATE ROLE %I LOGIN', teacher);
+  END IF;
+  EXECUTE format('GRANT drimo_teacher TO %I', teacher);
+  INSERT INTO drimo.teachers (role, class) VALUES (teacher, class) ON CONFLICT DO NOTHING;
+END
+$fn$;
+
+-- A password arrives already hashed (SCRAM, made by the client), so the
+-- clear text never reaches the server or its logs.
+CREATE OR REPLACE FUNCTION drimo.set_password(person text, hashed text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+  IF hashed NOT LIKE 'SCRAM-SHA-256$%' THEN
+    RAISE EXCEPTION 'the password must come hashed';
+  END IF;
+  EXECUTE format('ALTER ROLE %I PASSWORD %L', person, hashed);
+END
+$fn$;
+
+REVOKE ALL ON FUNCTION drimo.add_pupil(text, text), drimo.add_teacher(text, text),
+                       drimo.set_password(text, text) FROM PUBLIC;
+
+COMMIT;
+)sql";
+}
+
+}  // namespace records::server
