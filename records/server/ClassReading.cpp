@@ -140,7 +140,7 @@ bool readDrills(PGconn& server, const ProgressPeriod& period, const std::vector<
                                   " / 86400, count(*), sum(" + Answered + "), sum(" + Seconds +
                                   "), sum(coalesce(d.first_try, 0)) FROM drimo.drills d WHERE " +
                                   whose(OfPupil, "d.pupil") + " AND" + drillsBetween() +
-                                  "GROUP BY 1, 2, 3 ORDER BY 1 COLLATE \"C\", 2, 3",
+                                  "GROUP BY 1, 2, 3 ORDER BY d.kind COLLATE \"C\", 2, 3",
                               values, cause);
   if (!result) return false;
   std::vector<DrillDayCount> counts;
