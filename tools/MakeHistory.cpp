@@ -121,7 +121,7 @@ std::int64_t makeHistory(int days, std::uint64_t seed, const DaySink& sink, std:
 
 // Pupil k of the class: its name, and its seed.
 std::string pupilName(const std::string& className, int k) {
-  char number[8];
+  char number[16];
   std::snprintf(number, sizeof number, "%02d", k);
   return className + "-" + number;
 }

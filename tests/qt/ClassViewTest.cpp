@@ -1,0 +1,71 @@
+// The class on the records page when the school's server is slow or will not
+// answer: the page goes on answering while it waits, and then says what went
+// wrong in a line of its own; without a server the page is as it always was.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <libpq-fe.h>
+#include <thread>
+
+#include "qt/recordspage/ClassView.h"
+#include "qt/recordspage/RecordsPage.h"
+#include "records/HandMadeRecord.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Server {
+  const char* name;
+  qtui::OpenServer open;
+  const char* said;  // in the page's line
+};
+
+TEST(ClassViewTest, AServerSlowOrRefusingIsALineOnThePageNeverAWait) {
+  const Server servers[] = {
+      {"nobody listening", [](std::string& cause) -> std::shared_ptr<PGconn> {
+         std::shared_ptr<PGconn> c(PQconnectdb("host=127.0.0.1 port=1 connect_timeout=2"), PQfinish);
+         if (PQstatus(c.get()) == CONNECTION_OK) return c;
+         cause = PQerrorMessage(c.get());
+         return nullptr;
+       },
+       "Connection refused"},
+      {"a second to refuse", [](std::string& cause) -> std::shared_ptr<PGconn> {
+         std::this_thread::sleep_for(1s);
+         cause = "password authentication failed";
+         return nullptr;
+       },
+       "password authentication failed"},
+  };
+  QTemporaryDir folder;
+  for (const Server& server : servers) {
+    SCOPED_TRACE(server.name);
+    qtui::RecordsPage page(folder.path().toStdString() + "/records.sqlite3");
+    page.clock = handmade::smallRecordToday;
+    EXPECT_EQ(page.findChild<QComboBox*>("recordSource"), nullptr);  // no server, no choice
+    auto* view = new qtui::ClassView(server.open);
+    page.addClassView(view);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+
+    QElapsedTimer timer;
+    timer.start();
+    page.findChild<QComboBox*>("recordSource")->setCurrentIndex(1);
+    EXPECT_LT(timer.elapsed(), 500);
+    auto* status = view->findChild<QLabel*>("classStatus");
+    EXPECT_TRUE(view->reading());
+    EXPECT_TRUE(status->text().contains(QString::fromUtf8("読んでいます")));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->reading(); }, 10'000));
+    EXPECT_TRUE(status->text().contains(QString::fromUtf8("学校のサーバーから読めませんでした")));
+    EXPECT_TRUE(status->text().contains(server.said)) << status->text().toStdString();
+    EXPECT_EQ(view->findChild<QTableWidget*>("classPupils")->rowCount(), 0);
+  }
+}
+
+}  // namespace
