@@ -143,7 +143,7 @@ int writeClass(const std::string& server, const std::string& className, int pupi
                                                     std::string&) { return rows.add(events), true; },
                                                 cause)
                                   : -1;
-    if (made < 0 || !rows.endPupil(cause)) {
+    if (made < 0 || !rows.endPupil(tools::ServerRows::Arrival::Bulk, cause)) {
       std::cerr << "drimo_make_history: " << pupil << ": " << cause << '\n';
       return 1;
     }

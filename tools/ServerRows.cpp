@@ -74,6 +74,7 @@ ServerRows::~ServerRows() {
 }
 
 bool ServerRows::beginPupil(const std::string& pupil, const std::string& className, std::string& cause) {
+  pupilName_ = pupil;
   pupil_ = copyText(pupil);
   drills_.clear();
   problems_.clear();
@@ -126,19 +127,35 @@ void ServerRows::add(const std::vector<records::Event>& events) {
   }
 }
 
-bool ServerRows::endPupil(std::string& cause) {
+bool ServerRows::endPupil(Arrival arrival, std::string& cause) {
+  const auto copyDrills = [&] {
+    return copy(server_,
+                "COPY drimo.drills (pupil, id, kind, size, started_ms, started_offset, ended_ms,"
+                " ended_offset, finished, first_try, mistakes, rate, seconds) FROM STDIN",
+                drills_, cause);
+  };
+  const auto copyProblems = [&] {
+    return copy(server_,
+                "COPY drimo.problems (pupil, drill_id, place, dividend, divisor, quotient, remainder,"
+                " shown_ms, first_try, answer_ms) FROM STDIN",
+                problems_, cause);
+  };
+  const bool bulk = arrival == Arrival::Bulk;
+  const bool drillsFirst = arrival == Arrival::DrillsFirst;
   const bool written =
       run(server_, "BEGIN", {}, PGRES_COMMAND_OK, cause) &&
-      copy(server_,
-           "COPY drimo.drills (pupil, id, kind, size, started_ms, started_offset, ended_ms,"
-           " ended_offset, finished, first_try, mistakes, rate, seconds) FROM STDIN",
-           drills_, cause) &&
-      copy(server_,
-           "COPY drimo.problems (pupil, drill_id, place, dividend, divisor, quotient, remainder,"
-           " shown_ms, first_try, answer_ms) FROM STDIN",
-           problems_, cause) &&
+      (!bulk || run(server_, "SET LOCAL session_replication_role = replica", {}, PGRES_COMMAND_OK, cause)) &&
+      (!drillsFirst || copyDrills()) && copyProblems() && (drillsFirst || copyDrills()) &&
       copy(server_, "COPY drimo.wrong_digits (pupil, drill_id, place, seq, cell, digit, at_ms) FROM STDIN",
            wrongDigits_, cause) &&
+      (!bulk ||
+       run(server_,
+           "INSERT INTO drimo.fact_days (pupil, day, dividend, divisor, shown, missed)"
+           " SELECT p.pupil, (p.shown_ms / 1000 + d.started_offset * 60) / 86400, p.dividend, p.divisor,"
+           " count(*), count(*) FILTER (WHERE NOT p.first_try)"
+           " FROM drimo.problems p JOIN drimo.drills d ON d.pupil = p.pupil AND d.id = p.drill_id"
+           " WHERE p.pupil = $1 AND p.first_try IS NOT NULL GROUP BY 1, 2, 3, 4",
+           {pupilName_}, PGRES_COMMAND_OK, cause)) &&
       run(server_, "COMMIT", {}, PGRES_COMMAND_OK, cause);
   if (!written) run(server_, "ROLLBACK", {}, PGRES_COMMAND_OK, cause);
   return written;

@@ -25,8 +25,13 @@ class ServerRows {
   // The pupil (and its class) made known to the server; its rows follow.
   bool beginPupil(const std::string& pupil, const std::string& className, std::string& cause);
   void add(const std::vector<records::Event>& events);
+  // How the rows reach the server: as the outbox sends them (a drill's
+  // problems before the drill), the drill first, or in bulk with the
+  // server's triggers off (a superuser only) and the pupil's fact counts
+  // made afterwards in one statement, for speed.
+  enum class Arrival { ProblemsFirst, DrillsFirst, Bulk };
   // The pupil's rows written, all or none.
-  bool endPupil(std::string& cause);
+  bool endPupil(Arrival arrival, std::string& cause);
 
  private:
   struct Problem {
@@ -39,6 +44,7 @@ class ServerRows {
   void addProblem(const Problem& problem);
 
   PGconn* server_ = nullptr;
+  std::string pupilName_;
   std::string pupil_;  // as COPY text
   std::string drills_, problems_, wrongDigits_;  // COPY text rows
   std::vector<Problem> open_;  // of the drill under way

@@ -1,9 +1,10 @@
 // Each figure is one grouped query with the values as parameters ($1 the
 // class or the pupil, $2 and $3 the period's first and next day in the
-// pupils' own seconds). Drills are found through (pupil, started_ms) and
-// problems through (pupil, shown_ms), a day either side of the period, and
-// the offset kept with each drill decides the day, as on the pupil's own
-// computer.
+// pupils' own seconds). Drills are found through (pupil, started_ms), a day
+// either side of the period, and the offset kept with each drill decides
+// its day, as on the pupil's own computer; facts come from the counts the
+// server keeps per pupil and day (drimo.fact_days), not from the problem
+// rows, so a class's year is counted from a few hundred thousand rows.
 #include "records/server/ClassReading.h"
 
 #include <libpq-fe.h>
@@ -75,13 +76,6 @@ std::string drillsBetween() {
          DrillLocal + " >= $2::bigint AND " + DrillLocal + " < $3::bigint ";
 }
 
-// Problems shown on the days [$2, $3), with their drill (for its offset).
-std::string problemsBetween() {
-  return " p.shown_ms >= ($2::bigint - 86400) * 1000 AND p.shown_ms < ($3::bigint + 86400) * 1000 AND"
-         " p.shown_ms / 1000 + d.started_offset * 60 >= $2::bigint AND"
-         " p.shown_ms / 1000 + d.started_offset * 60 < $3::bigint ";
-}
-
 // A drill's answered problems: its size once finished, else those answered.
 constexpr const char* Answered =
     "CASE WHEN d.finished THEN d.size ELSE (SELECT count(*) FROM drimo.problems a"
@@ -114,16 +108,16 @@ std::vector<std::string> periodValues(const std::string& name, const ProgressFig
   return {name, secondsText(figures.first), secondsText(figures.last + days(1))};
 }
 
+// From the counts the server keeps a day at a time.
 std::optional<std::vector<FactCount>> readFacts(PGconn& server, const Whose& who,
                                                 const std::vector<std::string>& values,
                                                 std::string& cause) {
-  const Result result = query(
-      server,
-      "SELECT p.dividend, p.divisor, count(*), count(*) FILTER (WHERE NOT p.first_try)"
-      " FROM drimo.problems p JOIN drimo.drills d ON d.pupil = p.pupil AND d.id = p.drill_id"
-      " WHERE " + whose(who, "p.pupil") + " AND p.first_try IS NOT NULL AND" + problemsBetween() +
-          "GROUP BY 1, 2 ORDER BY 1, 2",
-      values, cause);
+  const Result result = query(server,
+                              "SELECT f.dividend, f.divisor, sum(f.shown), sum(f.missed)"
+                              " FROM drimo.fact_days f WHERE " + whose(who, "f.pupil") +
+                                  " AND f.day >= $2::bigint / 86400 AND f.day < $3::bigint / 86400"
+                                  " GROUP BY 1, 2 HAVING sum(f.shown) > 0 ORDER BY 1, 2",
+                              values, cause);
   if (!result) return std::nullopt;
   std::vector<FactCount> facts;
   for (int row = 0; row < PQntuples(result.get()); ++row)
@@ -152,19 +146,31 @@ bool readDrills(PGconn& server, const ProgressPeriod& period, const std::vector<
   return true;
 }
 
+// The day each of the facts missed most was last missed, whenever it was.
 bool readMostMissed(PGconn& server, const std::string& pupil, ProgressFigures& figures,
                     std::string& cause) {
-  for (const FactCount& fact : mostMissedFacts(figures.facts)) {
-    const Result result = query(
-        server,
-        "SELECT p.shown_ms / 1000 + d.started_offset * 60 FROM drimo.problems p"
-        " JOIN drimo.drills d ON d.pupil = p.pupil AND d.id = p.drill_id"
-        " WHERE p.pupil = $1 AND p.dividend = $2::int AND p.divisor = $3::int AND p.first_try = false"
-        " ORDER BY p.shown_ms DESC LIMIT 1",
-        {pupil, std::to_string(fact.dividend), std::to_string(fact.divisor)}, cause);
-    if (!result) return false;
-    // A miss counted in the period has a drill, so it is found.
-    const std::string last = PQntuples(result.get()) > 0 ? isoDay(dayOf(integer(result, 0, 0))) : "";
+  const std::vector<FactCount> missed = mostMissedFacts(figures.facts);
+  if (missed.empty()) return true;
+  std::string dividends = "{", divisors = "{";
+  for (const FactCount& fact : missed) {
+    dividends += std::to_string(fact.dividend) + ",";
+    divisors += std::to_string(fact.divisor) + ",";
+  }
+  dividends.back() = '}';
+  divisors.back() = '}';
+  const Result result = query(
+      server,
+      "SELECT f.dividend, f.divisor, max(f.day) FROM drimo.fact_days f"
+      " WHERE f.pupil = $1 AND f.missed > 0"
+      " AND (f.dividend, f.divisor) IN (SELECT * FROM unnest($2::int[], $3::int[]))"
+      " GROUP BY 1, 2",
+      {pupil, dividends, divisors}, cause);
+  if (!result) return false;
+  for (const FactCount& fact : missed) {
+    std::string last;
+    for (int row = 0; row < PQntuples(result.get()); ++row)
+      if (integer(result, row, 0) == fact.dividend && integer(result, row, 1) == fact.divisor)
+        last = isoDay(Day(days(integer(result, row, 2))));
     figures.mostMissed.push_back({fact, last});
   }
   return true;

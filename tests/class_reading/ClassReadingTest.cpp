@@ -2,8 +2,9 @@
 // DRIMO_TEST_PG (a superuser's connection string to a throw-away cluster;
 // skipped without it). Each run makes a database of its own with the
 // server's schema: a pupil's figures counted by the server are those its own
-// computer counts from the same drills (a small record with its day edges, a
-// seeded history), and a class shows its own pupils only, to its teacher too.
+// computer counts from the same drills (a small record with its day edges,
+// its rows in either order of arrival; a seeded history loaded in bulk), and
+// a class shows its own pupils only, to its teacher too.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <unistd.h>
@@ -105,11 +106,23 @@ class ClassReading : public ::testing::Test {
     std::string cause;
     tools::ServerRows rows(conninfoAs({}), cause);
     ASSERT_TRUE(rows.connected()) << cause;
-    for (const auto& [pupil, className] : {std::pair{"view_small", "3-2"}, {"view_o'hara", "3-2"},
-                                           {"view_other", "3-1"}}) {
-      ASSERT_TRUE(rows.beginPupil(pupil, className, cause)) << cause;
-      if (std::string(pupil) != "view_o'hara") rows.add(smallRecordEvents());
-      ASSERT_TRUE(rows.endPupil(cause)) << cause;
+    using Arrival = tools::ServerRows::Arrival;
+    struct Pupil {
+      const char* name;
+      const char* className;
+      bool practised;
+      Arrival arrival;
+    };
+    const Pupil pupils[] = {
+        {"view_small", "3-2", true, Arrival::ProblemsFirst},  // as the outbox sends them
+        {"view_o'hara", "3-2", false, Arrival::ProblemsFirst},
+        {"view_other", "3-1", true, Arrival::DrillsFirst},
+        {"view_drills_first", "3-3", true, Arrival::DrillsFirst},
+    };
+    for (const Pupil& pupil : pupils) {
+      ASSERT_TRUE(rows.beginPupil(pupil.name, pupil.className, cause)) << cause;
+      if (pupil.practised) rows.add(smallRecordEvents());
+      ASSERT_TRUE(rows.endPupil(pupil.arrival, cause)) << cause;
     }
     const std::string command = std::string(DRIMO_MAKE_HISTORY_EXE) + " --server '" +
                                 conninfoAs({}) + "' --class 4-1 --pupils 1 --days 45 --seed 7 > /dev/null";
@@ -136,7 +149,8 @@ class ClassReading : public ::testing::Test {
 
 TEST_F(ClassReading, APupilsFiguresAreThoseOfItsOwnComputer) {
   // The small record: drills either side of a period's first midnight, one
-  // over a month's end left unfinished, one kept in UTC.
+  // over a month's end left unfinished, one kept in UTC; its problems sent
+  // before their drills and after them.
   auto small = records::openRecordFile(folder_.path() + "/small.sqlite3", 1000, {0, Japan});
   std::string cause;
   ASSERT_TRUE(small.db && writeSmallRecord(*small.db, cause)) << cause;
@@ -154,6 +168,7 @@ TEST_F(ClassReading, APupilsFiguresAreThoseOfItsOwnComputer) {
   };
   const Case cases[] = {
       {"view_small", *small.db, smallRecordToday()},
+      {"view_drills_first", *small.db, smallRecordToday()},
       {"4-1-01", *history.db, {1'487'062'800'000LL, Japan}},  // the history's last evening
   };
   Connection server = connectAs();
@@ -210,7 +225,7 @@ TEST_F(ClassReading, AClassShowsItsOwnPupilsOnlyToAdministratorAndTeacher) {
   EXPECT_TRUE(other->facts.empty());
   EXPECT_EQ(records::server::readableClasses(*teacher, cause), std::vector<std::string>{"3-2"});
   EXPECT_EQ(records::server::readableClasses(*admin, cause),
-            (std::vector<std::string>{"3-1", "3-2", "4-1"}));
+            (std::vector<std::string>{"3-1", "3-2", "3-3", "4-1"}));
 }
 
 TEST_F(ClassReading, AFailedReadSaysWhy) {
