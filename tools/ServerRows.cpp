@@ -150,12 +150,13 @@ bool ServerRows::endPupil(Arrival arrival, std::string& cause) {
            wrongDigits_, cause) &&
       (!bulk ||
        run(server_,
-           "INSERT INTO drimo.fact_days (pupil, day, dividend, divisor, shown, missed)"
-           " SELECT p.pupil, (p.shown_ms / 1000 + d.started_offset * 60) / 86400, p.dividend, p.divisor,"
-           " count(*), count(*) FILTER (WHERE NOT p.first_try)"
+           "SELECT drimo.add_counts(ARRAY("
+           " SELECT ROW(p.pupil, (p.shown_ms / 1000 + d.started_offset * 60) / 86400, p.dividend,"
+           " p.divisor, count(*), count(*) FILTER (WHERE NOT p.first_try))::drimo.fact_days"
            " FROM drimo.problems p JOIN drimo.drills d ON d.pupil = p.pupil AND d.id = p.drill_id"
-           " WHERE p.pupil = $1 AND p.first_try IS NOT NULL GROUP BY 1, 2, 3, 4",
-           {pupilName_}, PGRES_COMMAND_OK, cause)) &&
+           " WHERE p.pupil = $1 AND p.first_try IS NOT NULL"
+           " GROUP BY p.pupil, (p.shown_ms / 1000 + d.started_offset * 60) / 86400, p.dividend, p.divisor))",
+           {pupilName_}, PGRES_TUPLES_OK, cause)) &&
       run(server_, "COMMIT", {}, PGRES_COMMAND_OK, cause);
   if (!written) run(server_, "ROLLBACK", {}, PGRES_COMMAND_OK, cause);
   return written;

@@ -1,10 +1,11 @@
 // Each figure is one grouped query with the values as parameters ($1 the
 // class or the pupil, $2 and $3 the period's first and next day in the
-// pupils' own seconds). Drills are found through (pupil, started_ms), a day
-// either side of the period, and the offset kept with each drill decides
-// its day, as on the pupil's own computer; facts come from the counts the
-// server keeps per pupil and day (drimo.fact_days), not from the problem
-// rows, so a class's year is counted from a few hundred thousand rows.
+// pupils' own seconds). A class is read pupil by pupil, each through an
+// index that starts with the pupil. Drills are found through (pupil,
+// started_ms), a day either side of the period, and the offset kept with
+// each drill decides its day, as on the pupil's own computer; facts come
+// from the counts the server keeps per pupil, day and month (FactDays.cpp),
+// not from the problem rows.
 #include "records/server/ClassReading.h"
 
 #include <libpq-fe.h>
@@ -57,14 +58,16 @@ bool isTrue(const Result& result, int row, int column) {
   return text(result, row, column) == "t";
 }
 
-// Whose rows a query reads: the pupils of a class, or one pupil ($1).
+// Whose rows a query reads, as the pupils u(role) it reads them for, one
+// after the other: each pupil's rows are then a range of an index that
+// starts with the pupil.
 struct Whose {
-  const char* pupils;  // after a pupil column
+  const char* pupils;
 };
-constexpr Whose OfClass{" IN (SELECT role FROM drimo.pupils WHERE class = $1)"};
-constexpr Whose OfPupil{" = $1"};
+constexpr Whose OfClass{"(SELECT role FROM drimo.pupils WHERE class = $1) u"};
+constexpr Whose OfPupil{"(SELECT $1::name AS role) u"};
 
-std::string whose(const Whose& who, const char* column) { return std::string(column) + who.pupils; }
+std::string from(const Whose& who) { return std::string(" FROM ") + who.pupils + " CROSS JOIN LATERAL "; }
 
 // The pupil's own clock of a drill in seconds, as if it were UTC.
 constexpr const char* DrillLocal = "(d.started_ms / 1000 + d.started_offset * 60)";
@@ -94,8 +97,10 @@ bool frame(PGconn& server, const Whose& who, const std::string& name, const Prog
   std::optional<Day> first;
   if (period.days == 0) {
     const Result result = query(server,
-                                std::string("SELECT ") + DrillLocal + " FROM drimo.drills d WHERE " +
-                                    whose(who, "d.pupil") + " ORDER BY d.started_ms LIMIT 1",
+                                std::string("SELECT ") + DrillLocal + from(who) +
+                                    "(SELECT started_ms, started_offset FROM drimo.drills d"
+                                    " WHERE d.pupil = u.role ORDER BY d.started_ms LIMIT 1) d"
+                                    " ORDER BY d.started_ms LIMIT 1",
                                 {name}, cause);
     if (!result) return false;
     if (PQntuples(result.get()) > 0) first = dayOf(integer(result, 0, 0));
@@ -108,16 +113,30 @@ std::vector<std::string> periodValues(const std::string& name, const ProgressFig
   return {name, secondsText(figures.first), secondsText(figures.last + days(1))};
 }
 
-// From the counts the server keeps a day at a time.
+// From the counts the server keeps: the whole months of the period from
+// the month counts, the days before the first of them from the day counts.
 std::optional<std::vector<FactCount>> readFacts(PGconn& server, const Whose& who,
-                                                const std::vector<std::string>& values,
+                                                const std::string& name, Day first,
                                                 std::string& cause) {
-  const Result result = query(server,
-                              "SELECT f.dividend, f.divisor, sum(f.shown), sum(f.missed)"
-                              " FROM drimo.fact_days f WHERE " + whose(who, "f.pupil") +
-                                  " AND f.day >= $2::bigint / 86400 AND f.day < $3::bigint / 86400"
-                                  " GROUP BY 1, 2 HAVING sum(f.shown) > 0 ORDER BY 1, 2",
-                              values, cause);
+  const Day wholeMonths = stepStart(Step::Month, first) == first
+                              ? first
+                              : nextStep(Step::Month, stepStart(Step::Month, first));
+  const year_month_day month(wholeMonths);
+  const int monthNumber = (int(month.year()) - 1970) * 12 + int(unsigned(month.month())) - 1;
+  const Result result = query(
+      server,
+      "SELECT f.dividend, f.divisor, sum(f.shown), sum(f.missed)" + from(who) +
+          "(SELECT dividend, divisor, sum(shown) AS shown, sum(missed) AS missed FROM ("
+          "  SELECT dividend, divisor, shown, missed FROM drimo.fact_days"
+          "   WHERE pupil = u.role AND day >= $2::int AND day < $3::int"
+          "  UNION ALL"
+          "  SELECT dividend, divisor, shown, missed FROM drimo.fact_months"
+          "   WHERE pupil = u.role AND month >= $4::int) c"
+          " GROUP BY 1, 2) f"
+          " GROUP BY 1, 2 HAVING sum(f.shown) > 0 ORDER BY 1, 2",
+      {name, std::to_string(first.time_since_epoch().count()),
+       std::to_string(wholeMonths.time_since_epoch().count()), std::to_string(monthNumber)},
+      cause);
   if (!result) return std::nullopt;
   std::vector<FactCount> facts;
   for (int row = 0; row < PQntuples(result.get()); ++row)
@@ -132,8 +151,8 @@ bool readDrills(PGconn& server, const ProgressPeriod& period, const std::vector<
   const Result result = query(server,
                               std::string("SELECT d.kind, d.finished, ") + DrillLocal +
                                   " / 86400, count(*), sum(" + Answered + "), sum(" + Seconds +
-                                  "), sum(coalesce(d.first_try, 0)) FROM drimo.drills d WHERE " +
-                                  whose(OfPupil, "d.pupil") + " AND" + drillsBetween() +
+                                  "), sum(coalesce(d.first_try, 0)) FROM drimo.drills d WHERE"
+                                  " d.pupil = $1 AND" + drillsBetween() +
                                   "GROUP BY 1, 2, 3 ORDER BY d.kind COLLATE \"C\", 2, 3",
                               values, cause);
   if (!result) return false;
@@ -202,11 +221,10 @@ std::optional<ClassFigures> readClass(PGconn& server, const std::string& classNa
   // Every pupil of the class, those who did nothing too.
   const Result pupils = query(
       server,
-      std::string("SELECT u.role, count(d.id), coalesce(sum(") + Answered + "), 0), coalesce(sum(" +
-          Seconds + "), 0), coalesce(sum(d.size) FILTER (WHERE d.finished), 0),"
+      std::string("SELECT u.role, d.*") + from(OfClass) + "(SELECT count(*), coalesce(sum(" + Answered +
+          "), 0), coalesce(sum(" + Seconds + "), 0), coalesce(sum(d.size) FILTER (WHERE d.finished), 0),"
           " coalesce(sum(d.first_try) FILTER (WHERE d.finished), 0)"
-          " FROM drimo.pupils u LEFT JOIN drimo.drills d ON d.pupil = u.role AND" +
-          drillsBetween() + "WHERE u.class = $1 GROUP BY u.role ORDER BY u.role",
+          " FROM drimo.drills d WHERE d.pupil = u.role AND" + drillsBetween() + ") d ORDER BY u.role",
       values, cause);
   if (!pupils) return std::nullopt;
   for (int row = 0; row < PQntuples(pupils.get()); ++row)
@@ -214,7 +232,7 @@ std::optional<ClassFigures> readClass(PGconn& server, const std::string& classNa
                               integer(pupils, row, 3), integer(pupils, row, 4),
                               integer(pupils, row, 5)});
 
-  std::optional<std::vector<FactCount>> facts = readFacts(server, OfClass, values, cause);
+  std::optional<std::vector<FactCount>> facts = readFacts(server, OfClass, className, figures.first, cause);
   if (!facts) return std::nullopt;
   figures.facts = std::move(*facts);
   return figures;
@@ -227,7 +245,7 @@ std::optional<ProgressFigures> readPupilProgress(PGconn& server, const std::stri
   if (!frame(server, OfPupil, pupil, period, now, figures, cause)) return std::nullopt;
   const std::vector<std::string> values = periodValues(pupil, figures);
   if (!readDrills(server, period, values, figures, cause)) return std::nullopt;
-  std::optional<std::vector<FactCount>> facts = readFacts(server, OfPupil, values, cause);
+  std::optional<std::vector<FactCount>> facts = readFacts(server, OfPupil, pupil, figures.first, cause);
   if (!facts) return std::nullopt;
   figures.facts = std::move(*facts);
   if (!readMostMissed(server, pupil, figures, cause)) return std::nullopt;

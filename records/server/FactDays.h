@@ -1,7 +1,7 @@
-// The day-by-day count of every fact a pupil answered, kept by the server
-// itself, so that a class's map of hard facts is counted from a few hundred
-// thousand counts instead of millions of problem rows (the local record's
-// month counts do the same for one pupil).
+// The day-by-day and month-by-month count of every fact a pupil answered,
+// kept by the server itself, so that a class's map of hard facts is counted
+// from some ten thousand counts a pupil instead of millions of problem rows
+// (the local record's month counts do the same for one pupil).
 #pragma once
 
 namespace records::server {
