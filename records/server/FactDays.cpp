@@ -17,7 +17,8 @@ CREATE TABLE IF NOT EXISTS drimo.fact_days (
   divisor  int  NOT NULL,
   shown    int  NOT NULL,                          -- answered
   missed   int  NOT NULL,                          -- not right at the first try
-  PRIMARY KEY (pupil, day, dividend, divisor)
+  -- a pupil's days are read from the key alone
+  PRIMARY KEY (pupil, day, dividend, divisor) INCLUDE (shown, missed)
 );
 CREATE TABLE IF NOT EXISTS drimo.fact_months (
   pupil    name NOT NULL,
@@ -26,7 +27,7 @@ CREATE TABLE IF NOT EXISTS drimo.fact_months (
   divisor  int  NOT NULL,
   shown    int  NOT NULL,
   missed   int  NOT NULL,
-  PRIMARY KEY (pupil, month, dividend, divisor)
+  PRIMARY KEY (pupil, month, dividend, divisor) INCLUDE (shown, missed)
 );
 
 DO $counts$
