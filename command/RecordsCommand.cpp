@@ -15,6 +15,8 @@
 #include <sstream>
 #include <utility>
 
+#include "command/RecordsCall.h"
+#include "command/ServerCommand.h"
 #include "files/WholeFile.h"
 #include "records/Exchange.h"
 #include "records/Forget.h"
@@ -25,28 +27,6 @@
 
 namespace command {
 namespace {
-
-constexpr const char* Program = "drimo-records";
-
-// As drimo-worksheet's: 2 a wrong command line, 1 a failure.
-enum ExitCode { Done = 0, Failed = 1, BadCommandLine = 2 };
-
-struct Call {
-  std::vector<std::string> args;  // after the subcommand
-  const records::Location& location;
-  std::istream& in;
-  std::ostream& out;
-  std::ostream& err;
-
-  int fail(const std::string& what) const {
-    err << Program << ": " << what << "\n";
-    return Failed;
-  }
-  int usage(const std::string& what) const {
-    err << Program << ": " << what << "\n" << recordsUsage();
-    return BadCommandLine;
-  }
-};
 
 // The record opened for reading; nullopt with nothing said when there is no
 // file yet (then there is nothing to read), or with the reason said.
@@ -224,7 +204,9 @@ int importRecords(const Call& call) {
              << opened.movedAside << "\n";
   if (!opened.db) return call.fail(call.location.file() + ": " + opened.cause);
   records::ImportCount count;
-  if (!records::importDrills(*opened.db, drills, count, cause))
+  // With a school server configured, what is imported is sent too.
+  const bool toServer = records::server::loadSettings(call.settings).configured;
+  if (!records::importDrills(*opened.db, drills, count, cause, toServer))
     return call.fail(call.location.file() + ": " + cause + "; nothing was imported");
   call.out << count.added << " drills imported, " << count.present << " already recorded\n";
   return Done;
@@ -295,6 +277,8 @@ constexpr Subcommand Subcommands[] = {
     {"off", "off                           stops recording", switchOff},
     {"on", "on                            records again", switchOn},
     {"path", "path                          where the record is", path},
+    {"server", "server init|add-pupil|add-teacher|status  the school server (drimo-records server --help)",
+     runServer},
 };
 
 }  // namespace
@@ -306,7 +290,8 @@ std::string recordsUsage() {
 }
 
 int runRecords(const std::vector<std::string>& args, const std::optional<records::Location>& location,
-               std::istream& in, std::ostream& out, std::ostream& err) {
+               const records::server::SettingsPaths& settings, std::istream& in,
+               std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << Program << ": no command given\n" << recordsUsage();
     return BadCommandLine;
@@ -321,7 +306,7 @@ int runRecords(const std::vector<std::string>& args, const std::optional<records
       err << Program << ": neither XDG_DATA_HOME nor HOME names a folder\n";
       return Failed;
     }
-    const Call call{{args.begin() + 1, args.end()}, *location, in, out, err};
+    const Call call{{args.begin() + 1, args.end()}, *location, settings, in, out, err};
     return s.run(call);
   }
   err << Program << ": unknown command " << args[0] << "\n" << recordsUsage();

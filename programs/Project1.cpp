@@ -1,6 +1,7 @@
 // Start-up: set up the application, create the main window, run until it is
 // closed. The learning record listens to the drill and opens its file only
-// once the first frame is on screen.
+// once the first frame is on screen; so does the school server's sender,
+// when settings name a server.
 #include <iostream>
 
 #include "app/Form1.h"
@@ -8,18 +9,25 @@
 #include "qt/PrinterSystem.h"
 #include "qt/StartupTrace.h"
 #include "records/Recorder.h"
+#include "records/server/Sender.h"
 
 int main(int argc, char** argv) {
   qtui::Application application(argc, argv);
   qtui::SystemPrinter printer;  // outlives the form that prints on it
-  records::Recorder recorder(records::locate(), std::cerr);  // outlives the form it listens to
+  const auto location = records::locate();
+  records::Recorder recorder(location, std::cerr);  // outlives the form it listens to
+  std::unique_ptr<records::server::Sender> sender;  // only with a school server's settings
   qtui::startup::Span building(qtui::startup::Phase::Form);
   app::TForm1 form;
   building.end();
   form.Printer.SetBackend(&printer);
   form.PrinterSetupDialog1.OnExecute = [&printer] { return printer.runSetupDialog(); };
   form.Events = &recorder;
-  const int status = application.Run(form, [&recorder] { recorder.start(); });
+  const int status = application.Run(form, [&] {
+    sender = records::server::startSending(recorder, location, records::server::settingsPaths(),
+                                           std::cerr);
+    recorder.start();
+  });
   recorder.windowClosed();
   return status;
 }

@@ -1,5 +1,6 @@
 // drimo-records: the learning record from the command line. No toolkit and
-// no display: it reads and writes the record file only.
+// no display: it reads and writes the record file, and talks to the school
+// server when asked to set it up.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,5 +9,5 @@
 
 int main(int argc, char** argv) {
   return command::runRecords(std::vector<std::string>(argv + 1, argv + argc), records::locate(),
-                             std::cin, std::cout, std::cerr);
+                             records::server::settingsPaths(), std::cin, std::cout, std::cerr);
 }

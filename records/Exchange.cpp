@@ -279,7 +279,7 @@ std::string csvRows(const DrillRecord& record) {
 }
 
 bool importDrills(Database& db, const std::vector<DrillRecord>& drills, ImportCount& count,
-                  std::string& cause) {
+                  std::string& cause, bool toServer) {
   Transaction transaction(db);
   if (!transaction.begin(cause)) return false;
   Statement addDrill = db.prepare(
@@ -295,7 +295,11 @@ bool importDrills(Database& db, const std::vector<DrillRecord>& drills, ImportCo
       "INSERT INTO wrong_digits (drill_id, place, seq, cell, digit, at_ms) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
       cause);
-  if (!addDrill || !addProblem || !addDigit) return false;
+  Statement queue = db.prepare("INSERT OR IGNORE INTO outbox (drill_id, place) VALUES (?1, ?2)", cause);
+  if (!addDrill || !addProblem || !addDigit || !queue) return false;
+  const auto queued = [&](std::int64_t drill, std::int64_t place) {
+    return !toServer || queue.bind(1, drill).bind(2, place).run();
+  };
   const auto failed = [&] {
     cause = db.lastError();
     return false;
@@ -314,7 +318,9 @@ bool importDrills(Database& db, const std::vector<DrillRecord>& drills, ImportCo
       continue;
     }
     ++count.added;
+    if (d.ended && !queued(d.id, 0)) return failed();
     for (const ProblemRow& p : record.problems) {
+      if (!queued(d.id, p.place)) return failed();
       addProblem.bind(1, d.id).bind(2, std::int64_t{p.place}).bind(3, std::int64_t{p.dividend});
       addProblem.bind(4, std::int64_t{p.divisor}).bind(5, std::int64_t{p.quotient});
       addProblem.bind(6, std::int64_t{p.remainder}).bind(7, p.shownMs);

@@ -32,8 +32,10 @@ struct ImportCount {
   std::int64_t present = 0;  // already in the record, left as they are
 };
 
-// Adds the drills the record does not hold yet, all in one transaction.
+// Adds the drills the record does not hold yet, all in one transaction;
+// with toServer, also into the outbox for the school server (those ended,
+// and every problem).
 bool importDrills(Database& db, const std::vector<DrillRecord>& drills, ImportCount& count,
-                  std::string& cause);
+                  std::string& cause, bool toServer = false);
 
 }  // namespace records

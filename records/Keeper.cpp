@@ -57,7 +57,7 @@ bool Keeper::ready() {
     return false;
   }
   db_ = std::move(opened.db);
-  writer_.emplace(*db_);
+  writer_.emplace(*db_, toServer_);
   return true;
 }
 

@@ -26,7 +26,15 @@ class Keeper {
   // Writes the pending events, all or none; false leaves them pending.
   bool keep(std::vector<Event>& pending);
 
+  // From now on, fills the outbox for the school server too. On the thread
+  // that keeps, or before it starts.
+  void fillOutbox() {
+    toServer_ = true;
+    if (db_) writer_.emplace(*db_, true);
+  }
+
   Database* database() { return db_ ? &*db_ : nullptr; }
+  const std::string& path() const { return path_; }
 
   // Most events kept waiting while the file refuses them; beyond, new ones
   // are dropped.
@@ -44,6 +52,7 @@ class Keeper {
   std::optional<Database> db_;
   std::optional<RecordWriter> writer_;
   bool newer_ = false;  // a newer program's file: never written
+  bool toServer_ = false;
   std::set<std::string> reported_;
   std::vector<std::pair<Moment, std::string>> unwrittenFaults_;
 };

@@ -9,7 +9,7 @@ namespace records {
 namespace {
 
 enum Sql { StartDrill, ShowProblem, TypeWrongDigit, MarkMissed, AnswerRight, EndDrill, Finish,
-           AddFault };
+           AddFault, QueueProblem, QueueDrill };
 
 constexpr const char* Statements[] = {
     "INSERT OR IGNORE INTO drills (id, kind, size, started_ms, started_offset) "
@@ -26,13 +26,20 @@ constexpr const char* Statements[] = {
     "UPDATE drills SET ended_ms = ?2, ended_offset = ?3, finished = 1, first_try = ?4, "
     "mistakes = ?5, rate = ?6, seconds = ?7 WHERE id = ?1",
     "INSERT INTO faults (at_ms, at_offset, what) VALUES (?1, ?2, ?3)",
+    "INSERT OR IGNORE INTO outbox (drill_id, place) "
+    "SELECT drill_id, place FROM problems WHERE drill_id = ?1 AND place = ?2",
+    // The drill itself, and its problems left unanswered.
+    "INSERT OR IGNORE INTO outbox (drill_id, place) "
+    "SELECT id, 0 FROM drills WHERE id = ?1 "
+    "UNION ALL SELECT drill_id, place FROM problems WHERE drill_id = ?1 AND answer_ms IS NULL",
 };
 
 bool isConstraint(int code) { return (code & 0xff) == SQLITE_CONSTRAINT; }
 
 }  // namespace
 
-RecordWriter::RecordWriter(Database& db) : db_(db), statements_(std::size(Statements)) {}
+RecordWriter::RecordWriter(Database& db, bool toServer)
+    : db_(db), toServer_(toServer), statements_(std::size(Statements)) {}
 
 Statement& RecordWriter::statement(int which, std::string& cause) {
   Statement& s = statements_[static_cast<std::size_t>(which)];
@@ -65,11 +72,14 @@ bool RecordWriter::apply(const Event& event, std::string& cause) {
                I{e->digit}, I{e->ms}) &&
            run(MarkMissed, I{e->drill}, I{e->place});
   if (const auto* e = std::get_if<RightAnswer>(&event))
-    return run(AnswerRight, I{e->drill}, I{e->place}, I{e->ms});
+    return run(AnswerRight, I{e->drill}, I{e->place}, I{e->ms}) &&
+           (!toServer_ || run(QueueProblem, I{e->drill}, I{e->place}));
   const auto& e = std::get<DrillEnded>(event);
-  if (!e.results) return run(EndDrill, I{e.drill}, I{e.at.ms}, I{e.at.offsetMinutes});
-  return run(Finish, I{e.drill}, I{e.at.ms}, I{e.at.offsetMinutes}, I{e.results->firstTry},
-             I{e.results->mistakes}, I{e.results->rate}, I{e.results->seconds});
+  const bool ended =
+      e.results ? run(Finish, I{e.drill}, I{e.at.ms}, I{e.at.offsetMinutes}, I{e.results->firstTry},
+                      I{e.results->mistakes}, I{e.results->rate}, I{e.results->seconds})
+                : run(EndDrill, I{e.drill}, I{e.at.ms}, I{e.at.offsetMinutes});
+  return ended && (!toServer_ || run(QueueDrill, I{e.drill}));
 }
 
 bool RecordWriter::write(const std::vector<Event>& batch, std::string& cause) {

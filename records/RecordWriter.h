@@ -13,8 +13,10 @@ namespace records {
 
 class RecordWriter {
  public:
-  // db must already hold the current schema.
-  explicit RecordWriter(Database& db);
+  // db must already hold the current schema. With toServer, what is ready
+  // for the school server (an answered problem, an ended drill) also goes
+  // into the outbox, in the same transaction.
+  explicit RecordWriter(Database& db, bool toServer = false);
 
   // All of the batch, or (on a failure) none of it. Events about a drill
   // the file does not hold (deleted meanwhile, or a file started anew) are
@@ -31,6 +33,7 @@ class RecordWriter {
   Statement& statement(int which, std::string& cause);
 
   Database& db_;
+  bool toServer_ = false;
   std::vector<Statement> statements_;
 };
 

@@ -40,6 +40,11 @@ class Recorder final : public drill::DrillEvents {
 
   // Opens the file and writes from now on; events before are kept till then.
   void start();
+  // Also puts what is ready for the school server into the outbox; called
+  // before start() (or, writing inline, before the first event).
+  void fillOutbox();
+  // The record's file; empty for one in memory or none.
+  const std::string& path() const;
   // Returns once every event so far has been written or found unwritable.
   void flush();
 

@@ -90,6 +90,24 @@ CREATE INDEX problems_by_fact ON problems (dividend, divisor, shown_ms);
     // What a records page counts facts by over long periods: the facts
     // month by month, kept by triggers.
     {3, FactMonthsSql},
+    // What waits to be sent to the school server, when one is configured:
+    // a drill's own row (place 0) once it has ended, a problem (with its
+    // wrong digits) once answered or its drill ended. A row leaves the
+    // outbox only after the server has committed it.
+    {4, R"sql(
+CREATE TABLE outbox (
+  drill_id INTEGER NOT NULL,
+  place    INTEGER NOT NULL,
+  PRIMARY KEY (drill_id, place)
+) WITHOUT ROWID;
+CREATE TABLE outbox_state (
+  id            INTEGER PRIMARY KEY CHECK (id = 1),
+  last_sent_ms  INTEGER,                       -- the last batch the server took
+  sent_rows     INTEGER NOT NULL DEFAULT 0,    -- rows taken, all told
+  last_fault_ms INTEGER,                       -- the last send that failed, and why
+  last_fault    TEXT
+);
+)sql"},
 };
 
 int readInteger(Database& db, const char* sql, std::string& cause, bool& ok) {

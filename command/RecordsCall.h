@@ -1,0 +1,40 @@
+// What each subcommand of drimo-records is given, and the way it ends:
+// exit codes as drimo-worksheet's, messages that start with the program's
+// name.
+#pragma once
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "records/Location.h"
+#include "records/server/Settings.h"
+
+namespace command {
+
+inline constexpr const char* Program = "drimo-records";
+
+// 2 a wrong command line, 1 a failure.
+enum ExitCode { Done = 0, Failed = 1, BadCommandLine = 2 };
+
+std::string recordsUsage();
+
+struct Call {
+  std::vector<std::string> args;  // after the subcommand
+  const records::Location& location;
+  const records::server::SettingsPaths& settings;
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+
+  int fail(const std::string& what) const {
+    err << Program << ": " << what << "\n";
+    return Failed;
+  }
+  int usage(const std::string& what) const {
+    err << Program << ": " << what << "\n" << recordsUsage();
+    return BadCommandLine;
+  }
+};
+
+}  // namespace command

@@ -1,0 +1,183 @@
+// Each outbox item becomes the server's inserts of its rows, values as
+// text parameters: a drill row, or a problem row and its wrong digits.
+#include "records/server/Outbox.h"
+
+#include <unistd.h>
+
+#include <iterator>
+
+#include "records/Schema.h"
+
+namespace records::server {
+
+const ServerInsert ServerInserts[3] = {
+    {"drimo_drill",
+     "INSERT INTO drimo.drills (id, kind, size, started_ms, started_offset, ended_ms, "
+     "ended_offset, finished, first_try, mistakes, rate, seconds) "
+     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) ON CONFLICT DO NOTHING"},
+    {"drimo_problem",
+     "INSERT INTO drimo.problems (drill_id, place, dividend, divisor, quotient, remainder, "
+     "shown_ms, first_try, answer_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
+     "ON CONFLICT DO NOTHING"},
+    {"drimo_wrong_digit",
+     "INSERT INTO drimo.wrong_digits (drill_id, place, seq, cell, digit, at_ms) "
+     "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING"},
+};
+
+namespace {
+
+enum Sql { Items, DrillRow, ProblemRow, WrongDigitRows, Remove, NoteSent, NoteFault, Count, State };
+
+constexpr const char* Statements[] = {
+    "SELECT drill_id, place FROM outbox LIMIT ?1",
+    "SELECT id, kind, size, started_ms, started_offset, ended_ms, ended_offset, finished, "
+    "first_try, mistakes, rate, seconds FROM drills WHERE id = ?1",
+    "SELECT drill_id, place, dividend, divisor, quotient, remainder, shown_ms, first_try, "
+    "answer_ms FROM problems WHERE drill_id = ?1 AND place = ?2",
+    "SELECT drill_id, place, seq, cell, digit, at_ms FROM wrong_digits "
+    "WHERE drill_id = ?1 AND place = ?2 ORDER BY seq",
+    "DELETE FROM outbox WHERE drill_id = ?1 AND place = ?2",
+    "INSERT INTO outbox_state (id, last_sent_ms, sent_rows) VALUES (1, ?1, ?2) "
+    "ON CONFLICT (id) DO UPDATE SET last_sent_ms = ?1, sent_rows = sent_rows + ?2",
+    "INSERT INTO outbox_state (id, last_fault_ms, last_fault) VALUES (1, ?1, ?2) "
+    "ON CONFLICT (id) DO UPDATE SET last_fault_ms = ?1, last_fault = ?2",
+    "SELECT count(*) FROM outbox",
+    "SELECT last_sent_ms, sent_rows, last_fault_ms, last_fault FROM outbox_state",
+};
+
+// Which columns of a row hold 0/1 for the server's booleans.
+enum class Column { Integer, Text, Boolean };
+
+std::optional<std::string> value(const Statement& row, int column, Column kind) {
+  if (kind == Column::Text) return row.text(column);
+  const std::optional<std::int64_t> number = row.optionalInteger(column);
+  if (!number) return std::nullopt;
+  if (kind == Column::Boolean) return std::string(*number ? "t" : "f");
+  return std::to_string(*number);
+}
+
+Step insert(int which, const Statement& row, std::initializer_list<Column> columns) {
+  Step step{ServerInserts[which].name, {}, {}};
+  int column = 0;
+  for (Column kind : columns) step.values.push_back(value(row, column++, kind));
+  return step;
+}
+
+constexpr auto I = Column::Integer;
+constexpr auto T = Column::Text;
+constexpr auto B = Column::Boolean;
+
+}  // namespace
+
+std::optional<Outbox> Outbox::open(const std::string& path, std::string& cause) {
+  cause.clear();
+  if (::access(path.c_str(), F_OK) != 0) return std::nullopt;
+  auto db = Database::open(path, Database::Access::ReadWrite, cause);
+  if (!db) return std::nullopt;
+  db->waitForLocks(500);
+  // Only a file the recorder has brought to this program's version; a
+  // newer program's file is never written.
+  Statement version = db->prepare("PRAGMA user_version", cause);
+  if (!version || !version.step() || version.integer(0) != currentSchemaVersion()) return std::nullopt;
+  return Outbox(std::move(*db));
+}
+
+Statement& Outbox::statement(int which, std::string& cause) {
+  if (statements_.empty()) statements_.resize(std::size(Statements));
+  Statement& s = statements_[static_cast<std::size_t>(which)];
+  if (!s) s = db_.prepare(Statements[which], cause);
+  return s;
+}
+
+bool Outbox::read(std::size_t limit, Batch& batch, std::string& cause) {
+  batch = {};
+  Statement& items = statement(Items, cause);
+  Statement& drill = statement(DrillRow, cause);
+  Statement& problem = statement(ProblemRow, cause);
+  Statement& digits = statement(WrongDigitRows, cause);
+  if (!items || !drill || !problem || !digits) return false;
+  // One read transaction, so the rows match the items.
+  if (!db_.exec("BEGIN", cause)) return false;
+  items.bind(1, static_cast<std::int64_t>(limit));
+  while (items.step())
+    batch.items.push_back({items.integer(0), static_cast<std::int32_t>(items.integer(1))});
+  const bool listed = items.done();
+  items.reset();
+  if (!listed) {
+    cause = db_.lastError();
+    db_.exec("ROLLBACK", cause);
+    return false;
+  }
+  batch.steps.push_back({{}, "BEGIN", {}});
+  for (const OutboxItem& item : batch.items) {
+    if (item.place == 0) {
+      drill.bind(1, item.drill);
+      if (drill.step()) batch.steps.push_back(insert(0, drill, {I, T, I, I, I, I, I, B, I, I, I, I}));
+      drill.reset();
+      continue;
+    }
+    problem.bind(1, item.drill).bind(2, std::int64_t{item.place});
+    if (problem.step()) {
+      batch.steps.push_back(insert(1, problem, {I, I, I, I, I, I, I, B, I}));
+      digits.bind(1, item.drill).bind(2, std::int64_t{item.place});
+      while (digits.step()) batch.steps.push_back(insert(2, digits, {I, I, I, T, I, I}));
+      digits.reset();
+    }
+    problem.reset();
+  }
+  std::string ignored;
+  db_.exec("COMMIT", ignored);
+  batch.rows = static_cast<std::int64_t>(batch.steps.size()) - 1;
+  batch.steps.push_back({{}, "COMMIT", {}});
+  return true;
+}
+
+bool Outbox::sent(const Batch& batch, const Moment& at, std::string& cause) {
+  Statement& remove = statement(Remove, cause);
+  Statement& note = statement(NoteSent, cause);
+  if (!remove || !note) return false;
+  Transaction transaction(db_);
+  if (!transaction.begin(cause)) return false;
+  for (const OutboxItem& item : batch.items)
+    if (!remove.bind(1, item.drill).bind(2, std::int64_t{item.place}).run()) {
+      cause = db_.lastError();
+      return false;
+    }
+  if (!note.bind(1, at.ms).bind(2, batch.rows).run()) {
+    cause = db_.lastError();
+    return false;
+  }
+  return transaction.commit(cause);
+}
+
+bool Outbox::failed(const Moment& at, const std::string& fault, std::string& cause) {
+  Statement& note = statement(NoteFault, cause);
+  if (!note) return false;
+  if (note.bind(1, at.ms).bind(2, std::string_view(fault)).run()) return true;
+  cause = db_.lastError();
+  return false;
+}
+
+std::optional<OutboxState> Outbox::state(std::string& cause) {
+  Statement& count = statement(Count, cause);
+  Statement& state = statement(State, cause);
+  if (!count || !state) return std::nullopt;
+  OutboxState result;
+  if (!count.step()) {
+    cause = db_.lastError();
+    count.reset();
+    return std::nullopt;
+  }
+  result.waiting = count.integer(0);
+  count.reset();
+  if (state.step()) {
+    result.lastSentMs = state.optionalInteger(0);
+    result.sentRows = state.integer(1);
+    result.lastFaultMs = state.optionalInteger(2);
+    result.lastFault = state.text(3);
+  }
+  state.reset();
+  return result;
+}
+
+}  // namespace records::server

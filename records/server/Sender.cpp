@@ -1,0 +1,136 @@
+// The sending thread: rounds while there is something to send, a look at
+// the outbox every few seconds while there is not, and a growing pause
+// after a failure.
+#include "records/server/Sender.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "records/Recorder.h"
+
+namespace records::server {
+namespace {
+
+constexpr std::chrono::seconds Idle{3};
+
+}  // namespace
+
+Sender::Sender(std::string recordPath, std::optional<Location> location, Settings settings,
+               std::ostream& errors)
+    : path_(std::move(recordPath)),
+      location_(std::move(location)),
+      settings_(std::move(settings)),
+      errors_(errors) {}
+
+Sender::~Sender() {
+  stopping_ = true;  // also ends any wait for the server
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+void Sender::start() {
+  if (!thread_.joinable()) thread_ = std::thread(&Sender::run, this);
+}
+
+std::chrono::milliseconds Sender::backoff(int failures) {
+  const int doublings = std::clamp(failures - 1, 0, 9);  // 1 s … 512 s
+  return std::min<std::chrono::milliseconds>(std::chrono::seconds(1) * (1 << doublings),
+                                             std::chrono::minutes(5));
+}
+
+void Sender::report(const std::string& fault) {
+  if (!reported_.insert(fault).second) return;
+  errors_ << "drimo: school server: " << fault << "\n" << std::flush;
+}
+
+bool Sender::connect(std::string& cause) {
+  if (connection_) return true;
+  auto parameters = connectionParameters(settings_, cause);
+  if (!parameters) return false;
+  connection_ = Connection::open(*parameters, cause, &stopping_);
+  if (!connection_) return false;
+  for (const ServerInsert& insert : ServerInserts)
+    if (!connection_.prepare(insert.name, insert.sql, cause)) {
+      connection_.close();
+      return false;
+    }
+  return true;
+}
+
+Sender::Round Sender::sendRound() {
+  Round round;
+  // Switched off, the record is left as it is.
+  if (location_ && recordingOff(*location_)) return round;
+  std::string cause;
+  if (!outbox_) outbox_ = Outbox::open(path_, cause);
+  if (!outbox_) {
+    // No record yet, or not this version's yet: nothing to send.
+    round.ok = cause.empty();
+    round.fault = cause;
+    return round;
+  }
+  Batch batch;
+  if (!outbox_->read(BatchItems, batch, cause)) {
+    outbox_.reset();
+    return {false, 0, false, cause};
+  }
+  if (batch.items.empty()) {
+    connection_.close();  // nothing waits: the server's connection is let go
+    return round;
+  }
+  if (batch.rows > 0 && !(connect(cause) && connection_.pipeline(batch.steps, cause))) {
+    connection_.close();
+    std::string ignored;
+    outbox_->failed(now(), cause, ignored);
+    return {false, 0, false, cause};
+  }
+  // Committed on the server. Should noting it fail, the batch goes again
+  // later and the server ignores it.
+  if (!outbox_->sent(batch, now(), cause)) {
+    outbox_.reset();
+    return {false, batch.rows, false, cause};
+  }
+  round.rows = batch.rows;
+  round.more = batch.items.size() == BatchItems;
+  return round;
+}
+
+void Sender::run() {
+  int failures = 0;
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    lock.unlock();
+    const Round round = sendRound();
+    lock.lock();
+    if (stopping_) break;
+    std::chrono::milliseconds pause = Idle;
+    if (!round.ok) {
+      report(round.fault);
+      pause = backoff(++failures);
+    } else {
+      failures = 0;
+      if (round.more) continue;
+    }
+    wake_.wait_for(lock, pause, [&] { return stopping_.load(); });
+  }
+}
+
+std::unique_ptr<Sender> startSending(Recorder& recorder, const std::optional<Location>& location,
+                                     const SettingsPaths& paths, std::ostream& errors) {
+  if (!location) return nullptr;
+  LoadedSettings loaded = loadSettings(paths);
+  if (!loaded.configured) return nullptr;
+  recorder.fillOutbox();
+  if (!loaded.settings) {
+    errors << "drimo: school server: " << loaded.fault
+           << "; the answers wait in the record until it is mended\n"
+           << std::flush;
+    return nullptr;
+  }
+  auto sender = std::make_unique<Sender>(location->file(), location, std::move(*loaded.settings),
+                                         errors);
+  sender->start();
+  return sender;
+}
+
+}  // namespace records::server

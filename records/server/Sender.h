@@ -1,0 +1,86 @@
+// Sends the outbox to the school server on a thread of its own, so no key
+// ever waits for the network. A round takes a batch, sends it in one
+// transaction in one round trip, and takes it out of the outbox only after
+// the server's COMMIT; every insert is ON CONFLICT DO NOTHING, so a batch
+// sent again (a connection lost after the commit, the program killed
+// before it noted the send) changes nothing. A server that cannot be
+// reached is tried again later, less often the longer it stays away; the
+// connection is held only while there is something to send.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "records/Location.h"
+#include "records/server/Connection.h"
+#include "records/server/Outbox.h"
+#include "records/server/Settings.h"
+
+namespace records {
+class Recorder;
+}
+
+namespace records::server {
+
+class Sender {
+ public:
+  Sender(std::string recordPath, std::optional<Location> location, Settings settings,
+         std::ostream& errors);
+  ~Sender();
+  Sender(const Sender&) = delete;
+  Sender& operator=(const Sender&) = delete;
+
+  // Items a round takes at most.
+  static constexpr std::size_t BatchItems = 1000;
+
+  void start();
+
+  struct Round {
+    bool ok = true;
+    std::int64_t rows = 0;    // sent in this round
+    bool more = false;        // a full batch: more may wait
+    std::string fault;
+  };
+  // One round on the caller's thread (the sending thread's step; tests).
+  Round sendRound();
+
+  // When the thread tries next after a failure: doubles from a second up to
+  // five minutes.
+  static std::chrono::milliseconds backoff(int failures);
+
+ private:
+  bool connect(std::string& cause);
+  void report(const std::string& fault);
+  void run();
+
+  std::string path_;
+  std::optional<Location> location_;
+  Settings settings_;
+  std::ostream& errors_;
+  std::optional<Outbox> outbox_;
+  Connection connection_;
+  std::set<std::string> reported_;
+
+  std::atomic<bool> stopping_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::thread thread_;
+};
+
+// What the program calls once its window is up, before the recorder
+// starts: without a settings file it does nothing at all. With one, the
+// recorder fills the outbox and a sender is started (unless the settings
+// are refused: then that is said once, and the outbox keeps the answers
+// until they are mended).
+std::unique_ptr<Sender> startSending(Recorder& recorder, const std::optional<Location>& location,
+                                     const SettingsPaths& paths, std::ostream& errors);
+
+}  // namespace records::server

@@ -1,0 +1,197 @@
+// The settings files: one table of the keys a file may hold, each with the
+// libpq keyword it sets and the values it takes.
+#include "records/server/Settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace records::server {
+namespace {
+
+using Check = bool (*)(const std::string& value);
+
+bool anything(const std::string&) { return true; }
+
+bool portNumber(const std::string& value) {
+  if (value.empty() || value.size() > 5) return false;
+  if (!std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  const int port = std::stoi(value);
+  return port >= 1 && port <= 65535;
+}
+
+bool sslMode(const std::string& value) {
+  constexpr const char* Modes[] = {"disable", "allow",     "prefer",
+                                   "require", "verify-ca", "verify-full"};
+  return std::find(std::begin(Modes), std::end(Modes), value) != std::end(Modes);
+}
+
+enum class Target { Connection, ClassName, PasswordFile };
+
+struct Key {
+  const char* name;     // in the file
+  Target target;
+  const char* keyword;  // libpq's, for Target::Connection
+  Check valid;
+  const char* expected; // said when the value is refused
+};
+
+constexpr Key Keys[] = {
+    {"host", Target::Connection, "host", anything, nullptr},
+    {"port", Target::Connection, "port", portNumber, "a port number from 1 to 65535"},
+    {"database", Target::Connection, "dbname", anything, nullptr},
+    {"role", Target::Connection, "user", anything, nullptr},
+    {"service", Target::Connection, "service", anything, nullptr},
+    {"sslmode", Target::Connection, "sslmode", sslMode,
+     "disable, allow, prefer, require, verify-ca or verify-full"},
+    {"sslrootcert", Target::Connection, "sslrootcert", anything, nullptr},
+    {"class", Target::ClassName, nullptr, anything, nullptr},
+    {"password_file", Target::PasswordFile, nullptr, anything, nullptr},
+};
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<std::string> absolute(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || value[0] != '/') return std::nullopt;
+  return std::string(value);
+}
+
+std::string octal(mode_t mode) {
+  std::ostringstream text;
+  text << '0' << std::oct << (mode & 07777);
+  return text.str();
+}
+
+}  // namespace
+
+SettingsPaths settingsPaths() {
+  // DRIMO_SYSTEM_CONFIG stands in for the system's file where a test or a
+  // staged install must not read the real one.
+  const char* system = std::getenv("DRIMO_SYSTEM_CONFIG");
+  SettingsPaths paths{system && *system ? system : "/etc/drimo/records.conf", {}};
+  if (auto config = absolute("XDG_CONFIG_HOME"))
+    paths.user = *config + "/drimo/records.conf";
+  else if (auto home = absolute("HOME"))
+    paths.user = *home + "/.config/drimo/records.conf";
+  return paths;
+}
+
+bool parseSettings(const std::string& text, const std::string& source, Settings& settings,
+                   std::string& cause) {
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    const std::string where = source + ":" + std::to_string(number) + ": ";
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    line = trimmed(line);
+    if (line.empty()) continue;
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) {
+      cause = where + "expected a line `key = value`";
+      return false;
+    }
+    const std::string name = trimmed(line.substr(0, equals));
+    const std::string value = trimmed(line.substr(equals + 1));
+    const auto key = std::find_if(std::begin(Keys), std::end(Keys),
+                                  [&](const Key& k) { return name == k.name; });
+    if (key == std::end(Keys)) {
+      cause = where + "unknown setting \"" + name +
+              "\" (known: host, port, database, role, service, sslmode, sslrootcert, class, "
+              "password_file)";
+      return false;
+    }
+    if (value.empty() || !key->valid(value)) {
+      cause = where + name + " needs " + (key->expected ? key->expected : "a value");
+      return false;
+    }
+    switch (key->target) {
+      case Target::Connection: settings.connection[key->keyword] = value; break;
+      case Target::ClassName: settings.className = value; break;
+      case Target::PasswordFile: settings.passwordFile = value; break;
+    }
+  }
+  return true;
+}
+
+LoadedSettings loadSettings(const SettingsPaths& paths) {
+  LoadedSettings loaded;
+  Settings settings;
+  for (const std::string& path : {paths.system, paths.user}) {
+    if (path.empty()) continue;
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+      if (errno == ENOENT || errno == ENOTDIR) continue;
+      loaded.configured = true;
+      loaded.fault = path + ": " + std::strerror(errno);
+      return loaded;
+    }
+    loaded.configured = true;
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!parseSettings(text.str(), path, settings, loaded.fault)) return loaded;
+  }
+  if (loaded.configured) loaded.settings = std::move(settings);
+  return loaded;
+}
+
+std::optional<std::string> readPasswordFile(const std::string& path, std::string& cause) {
+  // Opened first and checked through the descriptor, so the file checked
+  // is the file read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    cause = "password file " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat info {};
+  std::string password;
+  cause.clear();
+  if (::fstat(fd, &info) != 0) {
+    cause = "password file " + path + ": " + std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    cause = "password file " + path + " is not a plain file";
+  } else if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    cause = "password file " + path + " can be read by others (mode " + octal(info.st_mode) +
+            "); make it readable by its owner only: chmod 600 " + path;
+  } else {
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+      password.append(buffer, static_cast<std::size_t>(got));
+    if (got < 0) cause = "password file " + path + ": " + std::strerror(errno);
+  }
+  ::close(fd);
+  if (!cause.empty()) return std::nullopt;
+  password = password.substr(0, password.find('\n'));
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  return password;
+}
+
+std::optional<std::map<std::string, std::string>> connectionParameters(const Settings& settings,
+                                                                       std::string& cause) {
+  std::map<std::string, std::string> parameters = settings.connection;
+  parameters["application_name"] = "drimo";
+  if (!settings.passwordFile.empty()) {
+    auto password = readPasswordFile(settings.passwordFile, cause);
+    if (!password) return std::nullopt;
+    parameters["password"] = std::move(*password);
+  }
+  return parameters;
+}
+
+}  // namespace records::server
