@@ -7,8 +7,6 @@
 // CONNINFO is a libpq connection string (a teacher's, to measure what a
 // teacher waits for, row-level security included). Without --today the
 // page counts back from the last drill on the server.
-#include <libpq-fe.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTabWidget>
@@ -27,15 +25,13 @@ namespace {
 
 double since(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
 
-std::shared_ptr<PGconn> connectTo(const std::string& conninfo, std::string& cause) {
-  std::shared_ptr<PGconn> server(PQconnectdb(conninfo.c_str()), PQfinish);
-  if (PQstatus(server.get()) == CONNECTION_OK) return server;
-  cause = PQerrorMessage(server.get());
-  return nullptr;
+records::server::Connection connectTo(const std::string& conninfo, std::string& cause) {
+  const auto parameters = records::server::Connection::parse(conninfo, cause);
+  return parameters ? records::server::Connection::open(*parameters, cause) : records::server::Connection();
 }
 
 // Noon of a day given as YYYY-MM-DD in Japan's offset; or the last drill.
-records::Moment today(PGconn* server, const char* day) {
+records::Moment today(records::server::Connection& server, const char* day) {
   constexpr std::int32_t Offset = 9 * 60;
   int y = 0, m = 0, d = 0;
   if (day && std::sscanf(day, "%d-%d-%d", &y, &m, &d) == 3) {
@@ -43,12 +39,12 @@ records::Moment today(PGconn* server, const char* day) {
     return {(std::chrono::sys_seconds(date).time_since_epoch().count() + 12 * 3600 - Offset * 60) * 1000,
             Offset};
   }
-  PGresult* last = PQexec(server, "SELECT started_ms, started_offset FROM drimo.drills ORDER BY started_ms DESC LIMIT 1");
-  records::Moment moment = records::now();
-  if (PQresultStatus(last) == PGRES_TUPLES_OK && PQntuples(last) == 1)
-    moment = {std::stoll(PQgetvalue(last, 0, 0)), std::stoi(PQgetvalue(last, 0, 1))};
-  PQclear(last);
-  return moment;
+  std::string cause;
+  const records::server::Result last = server.run(
+      "SELECT started_ms, started_offset FROM drimo.drills ORDER BY started_ms DESC LIMIT 1", {}, cause);
+  if (last.ok() && last.rows() == 1)
+    return {last.integer(0, 0), static_cast<std::int32_t>(last.integer(0, 1))};
+  return records::now();
 }
 
 bool waitForRead(qtui::ClassView& view) {
@@ -70,15 +66,15 @@ int main(int argc, char** argv) {
   qtui::installFontSubstitutes();
 
   std::string cause;
-  const std::shared_ptr<PGconn> server = connectTo(conninfo, cause);
+  records::server::Connection server = connectTo(conninfo, cause);
   if (!server) {
     std::fprintf(stderr, "drimo_class_page_shots: %s", cause.c_str());
     return 1;
   }
-  const records::Moment now = today(server.get(), day);
+  const records::Moment now = today(server, day);
 
   // The reads alone, each period.
-  const auto classes = records::server::readableClasses(*server, cause);
+  const auto classes = records::server::readableClasses(server, cause);
   if (!classes || classes->empty()) {
     std::fprintf(stderr, "drimo_class_page_shots: no class to read %s\n", cause.c_str());
     return 1;
@@ -86,11 +82,11 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   for (const records::ProgressPeriod& period : records::ProgressPeriods) {
     timer.start();
-    const auto figures = records::server::readClass(*server, classes->front(), period, now, cause);
+    const auto figures = records::server::readClass(server, classes->front(), period, now, cause);
     const double classMs = since(timer);
     timer.restart();
     if (figures && !figures->pupils.empty())
-      records::server::readPupilProgress(*server, figures->pupils.front().pupil, period, now, cause);
+      records::server::readPupilProgress(server, figures->pupils.front().pupil, period, now, cause);
     std::printf("reads of %s: class %s (%zu pupils, %zu facts) %.0f ms, one pupil's page %.0f ms\n",
                 period.caption, classes->front().c_str(), figures ? figures->pupils.size() : 0,
                 figures ? figures->facts.size() : 0, classMs, since(timer));

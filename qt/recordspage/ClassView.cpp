@@ -16,6 +16,7 @@
 #include "qt/recordspage/FigureText.h"
 #include "qt/recordspage/PracticeView.h"
 #include "qt/recordspage/TrendView.h"
+#include "records/server/Settings.h"
 
 namespace qtui {
 namespace {
@@ -40,22 +41,34 @@ records::ProgressFigures mapFigures(const records::server::ClassFigures& figures
 
 }  // namespace
 
+records::server::Connection openConfiguredServer(std::string& cause) {
+  const records::server::LoadedSettings loaded = records::server::loadSettings(records::server::settingsPaths());
+  if (!loaded.settings) {
+    cause = loaded.fault;
+    return {};
+  }
+  const auto parameters = records::server::connectionParameters(*loaded.settings, cause);
+  return parameters ? records::server::Connection::open(*parameters, cause) : records::server::Connection();
+}
+
+bool serverConfigured() { return records::server::loadSettings(records::server::settingsPaths()).configured; }
+
 ClassRead readFromServer(const OpenServer& open, const std::string& className,
                          const std::string& pupil, const records::ProgressPeriod& period,
                          const records::Moment& now) {
   ClassRead read;
   read.pupil = pupil;
-  const std::shared_ptr<PGconn> server = open(read.cause);
+  records::server::Connection server = open(read.cause);
   if (!server) return read;
-  std::optional<std::vector<std::string>> classes = records::server::readableClasses(*server, read.cause);
+  std::optional<std::vector<std::string>> classes = records::server::readableClasses(server, read.cause);
   if (!classes) return read;
   read.classes = std::move(*classes);
   const bool known = std::find(read.classes.begin(), read.classes.end(), className) != read.classes.end();
   if (!known && read.classes.empty()) return read;
   read.className = known ? className : read.classes.front();
-  read.figures = records::server::readClass(*server, read.className, period, now, read.cause);
+  read.figures = records::server::readClass(server, read.className, period, now, read.cause);
   if (read.figures && !pupil.empty())
-    read.pupilFigures = records::server::readPupilProgress(*server, pupil, period, now, read.cause);
+    read.pupilFigures = records::server::readPupilProgress(server, pupil, period, now, read.cause);
   return read;
 }
 

@@ -31,7 +31,11 @@ class PracticeView;
 class TrendView;
 
 // An open connection to the server, or none (and why).
-using OpenServer = std::function<std::shared_ptr<PGconn>(std::string& cause)>;
+using OpenServer = std::function<records::server::Connection(std::string& cause)>;
+// The server of the settings files (libpq's conventions for what they leave out).
+records::server::Connection openConfiguredServer(std::string& cause);
+// Whether this computer names a school server at all.
+bool serverConfigured();
 
 // What one read brings back.
 struct ClassRead {

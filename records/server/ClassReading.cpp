@@ -8,54 +8,22 @@
 // not from the problem rows.
 #include "records/server/ClassReading.h"
 
-#include <libpq-fe.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 
 namespace records::server {
 namespace {
 
 using namespace std::chrono;
 
-struct ResultFree {
-  void operator()(PGresult* result) const { PQclear(result); }
-};
-using Result = std::unique_ptr<PGresult, ResultFree>;
-
-std::string serverError(PGconn& server) {
-  std::string message = PQerrorMessage(&server);
-  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  return message.empty() ? "the server did not answer" : message;
-}
-
-// Runs one statement with its values as text parameters; nothing (and the
-// server's message) unless it returned rows.
-Result query(PGconn& server, const std::string& sql, const std::vector<std::string>& values,
-             std::string& cause) {
-  std::vector<const char*> parameters;
-  for (const std::string& value : values) parameters.push_back(value.c_str());
-  Result result(PQexecParams(&server, sql.c_str(), static_cast<int>(parameters.size()), nullptr,
-                             parameters.data(), nullptr, nullptr, 0));
-  if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
-    cause = result ? std::string(PQresultErrorMessage(result.get())) : serverError(server);
-    while (!cause.empty() && cause.back() == '\n') cause.pop_back();
-    return nullptr;
-  }
-  return result;
-}
-
-std::int64_t integer(const Result& result, int row, int column) {
-  return std::strtoll(PQgetvalue(result.get(), row, column), nullptr, 10);
-}
-
-std::string text(const Result& result, int row, int column) {
-  return PQgetvalue(result.get(), row, column);
-}
-
-bool isTrue(const Result& result, int row, int column) {
-  return text(result, row, column) == "t";
+// Runs one statement with its values as parameters; nothing (and the
+// server's words) unless it succeeded.
+std::optional<Result> query(Connection& server, const std::string& sql,
+                            const std::vector<std::string>& values, std::string& cause) {
+  Result result = server.run(sql, {values.begin(), values.end()}, cause);
+  if (result.ok()) return result;
+  if (cause.empty()) cause = result.error();  // else the connection's own words
+  return std::nullopt;
 }
 
 // Whose rows a query reads, as the pupils u(role) it reads them for, one
@@ -92,18 +60,18 @@ std::string secondsText(Day day) {
 Day dayOf(std::int64_t localSeconds) { return floor<days>(sys_seconds(seconds(localSeconds))); }
 
 // The period's days: over the whole record from the first drill of whoever is read.
-bool frame(PGconn& server, const Whose& who, const std::string& name, const ProgressPeriod& period,
+bool frame(Connection& server, const Whose& who, const std::string& name, const ProgressPeriod& period,
            const Moment& now, ProgressFigures& figures, std::string& cause) {
   std::optional<Day> first;
   if (period.days == 0) {
-    const Result result = query(server,
+    const std::optional<Result> result = query(server,
                                 std::string("SELECT ") + DrillLocal + from(who) +
                                     "(SELECT started_ms, started_offset FROM drimo.drills d"
                                     " WHERE d.pupil = u.role ORDER BY d.started_ms LIMIT 1) d"
                                     " ORDER BY d.started_ms LIMIT 1",
                                 {name}, cause);
     if (!result) return false;
-    if (PQntuples(result.get()) > 0) first = dayOf(integer(result, 0, 0));
+    if (result->rows() > 0) first = dayOf(result->integer(0, 0));
   }
   framePeriod(period, now, first, figures);
   return true;
@@ -115,15 +83,15 @@ std::vector<std::string> periodValues(const std::string& name, const ProgressFig
 
 // From the counts the server keeps: the whole months of the period from
 // the month counts, the days before the first of them from the day counts.
-std::optional<std::vector<FactCount>> readFacts(PGconn& server, const Whose& who,
+std::optional<std::vector<FactCount>> readFacts(Connection& server, const Whose& who,
                                                 const std::string& name, Day first,
                                                 std::string& cause) {
-  const Day wholeMonths = stepStart(Step::Month, first) == first
+  const Day wholeMonths = stepStart(records::Step::Month, first) == first
                               ? first
-                              : nextStep(Step::Month, stepStart(Step::Month, first));
+                              : nextStep(records::Step::Month, stepStart(records::Step::Month, first));
   const year_month_day month(wholeMonths);
   const int monthNumber = (int(month.year()) - 1970) * 12 + int(unsigned(month.month())) - 1;
-  const Result result = query(
+  const std::optional<Result> result = query(
       server,
       "SELECT f.dividend, f.divisor, sum(f.shown), sum(f.missed)" + from(who) +
           "(SELECT dividend, divisor, sum(shown) AS shown, sum(missed) AS missed FROM ("
@@ -139,16 +107,16 @@ std::optional<std::vector<FactCount>> readFacts(PGconn& server, const Whose& who
       cause);
   if (!result) return std::nullopt;
   std::vector<FactCount> facts;
-  for (int row = 0; row < PQntuples(result.get()); ++row)
-    facts.push_back({static_cast<std::int32_t>(integer(result, row, 0)),
-                     static_cast<std::int32_t>(integer(result, row, 1)), integer(result, row, 2),
-                     integer(result, row, 3)});
+  for (int row = 0; row < result->rows(); ++row)
+    facts.push_back({static_cast<std::int32_t>(result->integer(row, 0)),
+                     static_cast<std::int32_t>(result->integer(row, 1)), result->integer(row, 2),
+                     result->integer(row, 3)});
   return facts;
 }
 
-bool readDrills(PGconn& server, const ProgressPeriod& period, const std::vector<std::string>& values,
+bool readDrills(Connection& server, const ProgressPeriod& period, const std::vector<std::string>& values,
                 ProgressFigures& figures, std::string& cause) {
-  const Result result = query(server,
+  const std::optional<Result> result = query(server,
                               std::string("SELECT d.kind, d.finished, ") + DrillLocal +
                                   " / 86400, count(*), sum(" + Answered + "), sum(" + Seconds +
                                   "), sum(coalesce(d.first_try, 0)) FROM drimo.drills d WHERE"
@@ -157,16 +125,16 @@ bool readDrills(PGconn& server, const ProgressPeriod& period, const std::vector<
                               values, cause);
   if (!result) return false;
   std::vector<DrillDayCount> counts;
-  for (int row = 0; row < PQntuples(result.get()); ++row)
-    counts.push_back({text(result, row, 0), isTrue(result, row, 1), Day(days(integer(result, row, 2))),
-                      integer(result, row, 3), integer(result, row, 4), integer(result, row, 5),
-                      integer(result, row, 6)});
+  for (int row = 0; row < result->rows(); ++row)
+    counts.push_back({result->text(row, 0), result->text(row, 1) == "t", Day(days(result->integer(row, 2))),
+                      result->integer(row, 3), result->integer(row, 4), result->integer(row, 5),
+                      result->integer(row, 6)});
   countDrills(period, counts, figures);
   return true;
 }
 
 // The day each of the facts missed most was last missed, whenever it was.
-bool readMostMissed(PGconn& server, const std::string& pupil, ProgressFigures& figures,
+bool readMostMissed(Connection& server, const std::string& pupil, ProgressFigures& figures,
                     std::string& cause) {
   const std::vector<FactCount> missed = mostMissedFacts(figures.facts);
   if (missed.empty()) return true;
@@ -177,7 +145,7 @@ bool readMostMissed(PGconn& server, const std::string& pupil, ProgressFigures& f
   }
   dividends.back() = '}';
   divisors.back() = '}';
-  const Result result = query(
+  const std::optional<Result> result = query(
       server,
       "SELECT f.dividend, f.divisor, max(f.day) FROM drimo.fact_days f"
       " WHERE f.pupil = $1 AND f.missed > 0"
@@ -187,9 +155,9 @@ bool readMostMissed(PGconn& server, const std::string& pupil, ProgressFigures& f
   if (!result) return false;
   for (const FactCount& fact : missed) {
     std::string last;
-    for (int row = 0; row < PQntuples(result.get()); ++row)
-      if (integer(result, row, 0) == fact.dividend && integer(result, row, 1) == fact.divisor)
-        last = isoDay(Day(days(integer(result, row, 2))));
+    for (int row = 0; row < result->rows(); ++row)
+      if (result->integer(row, 0) == fact.dividend && result->integer(row, 1) == fact.divisor)
+        last = isoDay(Day(days(result->integer(row, 2))));
     figures.mostMissed.push_back({fact, last});
   }
   return true;
@@ -202,15 +170,15 @@ std::optional<int> PupilPractice::ratePercent() const {
   return static_cast<int>((firstTry * 100 + finishedProblems / 2) / finishedProblems);
 }
 
-std::optional<std::vector<std::string>> readableClasses(PGconn& server, std::string& cause) {
-  const Result result = query(server, "SELECT name FROM drimo.classes ORDER BY name", {}, cause);
+std::optional<std::vector<std::string>> readableClasses(Connection& server, std::string& cause) {
+  const std::optional<Result> result = query(server, "SELECT name FROM drimo.classes ORDER BY name", {}, cause);
   if (!result) return std::nullopt;
   std::vector<std::string> classes;
-  for (int row = 0; row < PQntuples(result.get()); ++row) classes.push_back(text(result, row, 0));
+  for (int row = 0; row < result->rows(); ++row) classes.push_back(result->text(row, 0));
   return classes;
 }
 
-std::optional<ClassFigures> readClass(PGconn& server, const std::string& className,
+std::optional<ClassFigures> readClass(Connection& server, const std::string& className,
                                       const ProgressPeriod& period, const Moment& now,
                                       std::string& cause) {
   ProgressFigures frameOnly;
@@ -219,7 +187,7 @@ std::optional<ClassFigures> readClass(PGconn& server, const std::string& classNa
   const std::vector<std::string> values = periodValues(className, frameOnly);
 
   // Every pupil of the class, those who did nothing too.
-  const Result pupils = query(
+  const std::optional<Result> pupils = query(
       server,
       std::string("SELECT u.role, d.*") + from(OfClass) + "(SELECT count(*), coalesce(sum(" + Answered +
           "), 0), coalesce(sum(" + Seconds + "), 0), coalesce(sum(d.size) FILTER (WHERE d.finished), 0),"
@@ -227,10 +195,10 @@ std::optional<ClassFigures> readClass(PGconn& server, const std::string& classNa
           " FROM drimo.drills d WHERE d.pupil = u.role AND" + drillsBetween() + ") d ORDER BY u.role",
       values, cause);
   if (!pupils) return std::nullopt;
-  for (int row = 0; row < PQntuples(pupils.get()); ++row)
-    figures.pupils.push_back({text(pupils, row, 0), integer(pupils, row, 1), integer(pupils, row, 2),
-                              integer(pupils, row, 3), integer(pupils, row, 4),
-                              integer(pupils, row, 5)});
+  for (int row = 0; row < pupils->rows(); ++row)
+    figures.pupils.push_back({pupils->text(row, 0), pupils->integer(row, 1), pupils->integer(row, 2),
+                              pupils->integer(row, 3), pupils->integer(row, 4),
+                              pupils->integer(row, 5)});
 
   std::optional<std::vector<FactCount>> facts = readFacts(server, OfClass, className, figures.first, cause);
   if (!facts) return std::nullopt;
@@ -238,7 +206,7 @@ std::optional<ClassFigures> readClass(PGconn& server, const std::string& classNa
   return figures;
 }
 
-std::optional<ProgressFigures> readPupilProgress(PGconn& server, const std::string& pupil,
+std::optional<ProgressFigures> readPupilProgress(Connection& server, const std::string& pupil,
                                                  const ProgressPeriod& period, const Moment& now,
                                                  std::string& cause) {
   ProgressFigures figures;

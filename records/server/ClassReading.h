@@ -16,7 +16,7 @@
 #include "records/Progress.h"
 #include "records/ProgressPeriods.h"
 
-typedef struct pg_conn PGconn;
+#include "records/server/Connection.h"
 
 namespace records::server {
 
@@ -42,15 +42,15 @@ struct ClassFigures {
 
 // The classes the connected role may read, by name: a teacher's own, every
 // class for the administrator. Nothing (and the cause) on failure.
-std::optional<std::vector<std::string>> readableClasses(PGconn& server, std::string& cause);
+std::optional<std::vector<std::string>> readableClasses(Connection& server, std::string& cause);
 
 // A class over the period that ends on the day of now.
-std::optional<ClassFigures> readClass(PGconn& server, const std::string& className,
+std::optional<ClassFigures> readClass(Connection& server, const std::string& className,
                                       const ProgressPeriod& period, const Moment& now,
                                       std::string& cause);
 
 // One pupil's own figures, as the page draws them from a pupil's record.
-std::optional<ProgressFigures> readPupilProgress(PGconn& server, const std::string& pupil,
+std::optional<ProgressFigures> readPupilProgress(Connection& server, const std::string& pupil,
                                                  const ProgressPeriod& period, const Moment& now,
                                                  std::string& cause);
 

@@ -6,7 +6,6 @@
 // its rows in either order of arrival; a seeded history loaded in bulk), and
 // a class shows its own pupils only, to its teacher too.
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,10 +24,7 @@ namespace {
 
 using namespace handmade;
 
-struct ConnectionClose {
-  void operator()(PGconn* c) const { PQfinish(c); }
-};
-using Connection = std::unique_ptr<PGconn, ConnectionClose>;
+using records::server::Connection;
 
 const char* adminConninfo() { return std::getenv("DRIMO_TEST_PG"); }
 
@@ -40,23 +36,21 @@ std::string conninfoAs(const std::string& user) {
   return user.empty() ? conninfo : conninfo + " user=" + user;
 }
 
-Connection connectAs(const std::string& user = {}) {
-  Connection c(PQconnectdb(conninfoAs(user).c_str()));
-  EXPECT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
-  return c;
+Connection open(const std::string& conninfo) {
+  std::string cause;
+  const auto parameters = Connection::parse(conninfo, cause);
+  Connection connection = parameters ? Connection::open(*parameters, cause) : Connection();
+  EXPECT_TRUE(connection) << cause;
+  return connection;
 }
 
-bool exec(PGconn* c, const std::string& sql, const std::vector<std::string>& values = {}) {
-  std::vector<const char*> parameters;
-  for (const std::string& v : values) parameters.push_back(v.c_str());
-  // A script of several statements goes as it is; one with values, with them.
-  PGresult* result = values.empty() ? PQexec(c, sql.c_str())
-                                    : PQexecParams(c, sql.c_str(), static_cast<int>(parameters.size()),
-                                                   nullptr, parameters.data(), nullptr, nullptr, 0);
-  const ExecStatusType status = PQresultStatus(result);
-  PQclear(result);
-  EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) << sql << ": " << PQerrorMessage(c);
-  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+Connection connectAs(const std::string& user = {}) { return open(conninfoAs(user)); }
+
+bool exec(Connection& c, const std::string& sql, const std::vector<std::string>& values = {}) {
+  std::string cause;
+  const records::server::Result result = c.run(sql, {values.begin(), values.end()}, cause);
+  EXPECT_TRUE(result.ok()) << sql << ": " << cause << result.error();
+  return result.ok();
 }
 
 constexpr const char* Teacher = "view_teacher";
@@ -93,17 +87,15 @@ class ClassReading : public ::testing::Test {
   // history's pupil.
   static void SetUpTestSuite() {
     if (!adminConninfo()) return;
-    Connection admin(PQconnectdb(adminConninfo()));
-    ASSERT_EQ(PQstatus(admin.get()), CONNECTION_OK) << PQerrorMessage(admin.get());
-    PQsetNoticeProcessor(admin.get(), [](void*, const char*) {}, nullptr);
-    exec(admin.get(), "DROP DATABASE IF EXISTS " + databaseName());
-    ASSERT_TRUE(exec(admin.get(), "CREATE DATABASE " + databaseName()));
+    Connection admin = open(adminConninfo());
+    ASSERT_TRUE(admin);
+    exec(admin, "DROP DATABASE IF EXISTS " + databaseName() + " WITH (FORCE)");
+    ASSERT_TRUE(exec(admin, "CREATE DATABASE " + databaseName()));
     Connection db = connectAs();
-    PQsetNoticeProcessor(db.get(), [](void*, const char*) {}, nullptr);  // "skipping"
-    ASSERT_TRUE(exec(db.get(), records::server::serverSchemaSql()));
-    ASSERT_TRUE(exec(db.get(), "SELECT drimo.add_teacher($1, '3-2')", {Teacher}));
-
     std::string cause;
+    ASSERT_TRUE(db.runScript(records::server::serverSchemaSql(), cause)) << cause;
+    ASSERT_TRUE(exec(db, "SELECT drimo.add_teacher($1, '3-2')", {Teacher}));
+
     tools::ServerRows rows(conninfoAs({}), cause);
     ASSERT_TRUE(rows.connected()) << cause;
     using Arrival = tools::ServerRows::Arrival;
@@ -133,11 +125,11 @@ class ClassReading : public ::testing::Test {
     if (!adminConninfo()) return;
     {
       Connection db = connectAs();
-      exec(db.get(), std::string("DROP OWNED BY ") + Teacher);
+      exec(db, std::string("DROP OWNED BY ") + Teacher);
     }
-    Connection admin(PQconnectdb(adminConninfo()));
-    exec(admin.get(), "DROP DATABASE IF EXISTS " + databaseName());
-    exec(admin.get(), std::string("DROP ROLE IF EXISTS ") + Teacher);
+    Connection admin = open(adminConninfo());
+    exec(admin, "DROP DATABASE IF EXISTS " + databaseName() + " WITH (FORCE)");
+    exec(admin, std::string("DROP ROLE IF EXISTS ") + Teacher);
   }
 
   void SetUp() override {
@@ -177,7 +169,7 @@ TEST_F(ClassReading, APupilsFiguresAreThoseOfItsOwnComputer) {
       SCOPED_TRACE(std::string(c.pupil) + ", " + p.caption);
       const auto local = records::readProgress(c.local, p, c.today, cause);
       ASSERT_TRUE(local) << cause;
-      const auto read = records::server::readPupilProgress(*server, c.pupil, p, c.today, cause);
+      const auto read = records::server::readPupilProgress(server, c.pupil, p, c.today, cause);
       ASSERT_TRUE(read) << cause;
       EXPECT_GT(local->drills, 0);
       EXPECT_EQ(describe(*read), describe(*local));
@@ -194,14 +186,14 @@ TEST_F(ClassReading, AClassShowsItsOwnPupilsOnlyToAdministratorAndTeacher) {
   std::string cause;
   Connection admin = connectAs();
   const auto pupilsOwn =
-      records::server::readPupilProgress(*admin, "view_small", period("4週間"), smallRecordToday(), cause);
+      records::server::readPupilProgress(admin, "view_small", period("4週間"), smallRecordToday(), cause);
   ASSERT_TRUE(pupilsOwn) << cause;
 
   for (const char* who : {"", Teacher}) {
     SCOPED_TRACE(*who ? who : "administrator");
     Connection server = connectAs(who);
     const auto figures =
-        records::server::readClass(*server, "3-2", period("4週間"), smallRecordToday(), cause);
+        records::server::readClass(server, "3-2", period("4週間"), smallRecordToday(), cause);
     ASSERT_TRUE(figures) << cause;
     std::vector<Row> rows;
     for (const auto& p : figures->pupils)
@@ -219,19 +211,22 @@ TEST_F(ClassReading, AClassShowsItsOwnPupilsOnlyToAdministratorAndTeacher) {
   }
 
   Connection teacher = connectAs(Teacher);
-  const auto other = records::server::readClass(*teacher, "3-1", period("全部"), smallRecordToday(), cause);
+  const auto other = records::server::readClass(teacher, "3-1", period("全部"), smallRecordToday(), cause);
   ASSERT_TRUE(other) << cause;
   EXPECT_TRUE(other->pupils.empty());
   EXPECT_TRUE(other->facts.empty());
-  EXPECT_EQ(records::server::readableClasses(*teacher, cause), std::vector<std::string>{"3-2"});
-  EXPECT_EQ(records::server::readableClasses(*admin, cause),
+  EXPECT_EQ(records::server::readableClasses(teacher, cause), std::vector<std::string>{"3-2"});
+  EXPECT_EQ(records::server::readableClasses(admin, cause),
             (std::vector<std::string>{"3-1", "3-2", "3-3", "4-1"}));
 }
 
 TEST_F(ClassReading, AFailedReadSaysWhy) {
-  Connection closed(PQconnectdb("host=127.0.0.1 port=1 connect_timeout=2"));
+  // A connection the server has ended meanwhile.
+  Connection server = connectAs();
   std::string cause;
-  EXPECT_FALSE(records::server::readClass(*closed, "3-2", period("4週間"), smallRecordToday(), cause));
+  server.run("SELECT pg_terminate_backend(pg_backend_pid())", {}, cause);
+  cause.clear();
+  EXPECT_FALSE(records::server::readClass(server, "3-2", period("4週間"), smallRecordToday(), cause));
   EXPECT_FALSE(cause.empty());
 }
 

@@ -9,7 +9,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <libpq-fe.h>
 #include <thread>
 
 #include "qt/recordspage/ClassView.h"
@@ -28,17 +27,14 @@ struct Server {
 
 TEST(ClassViewTest, AServerSlowOrRefusingIsALineOnThePageNeverAWait) {
   const Server servers[] = {
-      {"nobody listening", [](std::string& cause) -> std::shared_ptr<PGconn> {
-         std::shared_ptr<PGconn> c(PQconnectdb("host=127.0.0.1 port=1 connect_timeout=2"), PQfinish);
-         if (PQstatus(c.get()) == CONNECTION_OK) return c;
-         cause = PQerrorMessage(c.get());
-         return nullptr;
+      {"nobody listening", [](std::string& cause) {
+         return records::server::Connection::open({{"host", "127.0.0.1"}, {"port", "1"}}, cause);
        },
        "Connection refused"},
-      {"a second to refuse", [](std::string& cause) -> std::shared_ptr<PGconn> {
+      {"a second to refuse", [](std::string& cause) {
          std::this_thread::sleep_for(1s);
          cause = "password authentication failed";
-         return nullptr;
+         return records::server::Connection();
        },
        "password authentication failed"},
   };
