@@ -43,8 +43,8 @@ records::ProgressFigures mapFigures(const records::server::ClassFigures& figures
 
 records::server::Connection openConfiguredServer(std::string& cause) {
   const records::server::LoadedSettings loaded = records::server::loadSettings(records::server::settingsPaths());
-  if (!loaded.settings) {
-    cause = loaded.fault;
+  if (!loaded.settings || !loaded.configured) {
+    cause = loaded.configured ? loaded.fault : "no records.conf names a school server";
     return {};
   }
   const auto parameters = records::server::connectionParameters(*loaded.settings, cause);
@@ -74,6 +74,7 @@ ClassRead readFromServer(const OpenServer& open, const std::string& className,
 
 ClassView::ClassView(OpenServer open, QWidget* parent)
     : QWidget(parent), open_(std::move(open)), watcher_(new QFutureWatcher<ClassRead>(this)) {
+  setObjectName("classView");
   connect(watcher_, &QFutureWatcher<ClassRead>::finished, this, [this] { take(watcher_->result()); });
 
   classes_ = new QComboBox;

@@ -9,10 +9,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "qt/recordspage/ClassView.h"
 #include "qt/recordspage/RecordsPage.h"
+#include "qt/teacherwindow/TeacherWindow.h"
 #include "records/HandMadeRecord.h"
 
 namespace {
@@ -43,7 +46,6 @@ TEST(ClassViewTest, AServerSlowOrRefusingIsALineOnThePageNeverAWait) {
     SCOPED_TRACE(server.name);
     qtui::RecordsPage page(folder.path().toStdString() + "/records.sqlite3");
     page.clock = handmade::smallRecordToday;
-    EXPECT_EQ(page.findChild<QComboBox*>("recordSource"), nullptr);  // no server, no choice
     auto* view = new qtui::ClassView(server.open);
     page.addClassView(view);
     page.show();
@@ -62,6 +64,35 @@ TEST(ClassViewTest, AServerSlowOrRefusingIsALineOnThePageNeverAWait) {
     EXPECT_TRUE(status->text().contains(server.said)) << status->text().toStdString();
     EXPECT_EQ(view->findChild<QTableWidget*>("classPupils")->rowCount(), 0);
   }
+}
+
+// The settings files decide: a computer that names no server shows its own
+// record only, as it always did; one that names a server offers the class.
+TEST(ClassViewTest, TheTeachersWindowOffersTheClassWhenTheSettingsNameAServer) {
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+  qputenv("DRIMO_SYSTEM_CONFIG", (home.path() + "/system-records.conf").toLocal8Bit());
+  const std::filesystem::path settings = home.path().toStdString() + "/drimo/records.conf";
+  {
+    qtui::TeacherWindow window;
+    EXPECT_EQ(window.findChild<QComboBox*>("recordSource"), nullptr);
+    EXPECT_EQ(window.findChild<QWidget*>("classView"), nullptr);
+  }
+  std::filesystem::create_directories(settings.parent_path());
+  std::ofstream(settings) << "host = 127.0.0.1\nport = 1\nrole = teacher\n";
+  qtui::TeacherWindow window;
+  auto* source = window.findChild<QComboBox*>("recordSource");
+  ASSERT_NE(source, nullptr);
+  window.setCurrentWidget(window.records());
+  window.show();
+  source->setCurrentIndex(1);
+  auto* view = static_cast<qtui::ClassView*>(window.findChild<QWidget*>("classView"));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->reading(); }, 10'000));
+  const QString said = view->findChild<QLabel*>("classStatus")->text();
+  EXPECT_TRUE(said.contains("Connection refused")) << said.toStdString();
+  qunsetenv("XDG_CONFIG_HOME");
+  qunsetenv("DRIMO_SYSTEM_CONFIG");
 }
 
 }  // namespace
