@@ -66,34 +66,12 @@ bool readDrills(Database& db, const ProgressPeriod& period, ProgressFigures& fig
       cause);
   if (!query) return false;
   query.bind(1, secondsOf(figures.first)).bind(2, secondsOf(figures.last + days(1)));
-  std::map<Day, PracticeStep> practice;
-  while (query.step()) {
-    const Day day = Day(days(query.integer(2)));
-    const Day practiceStart = stepStart(period.practice, day);
-    PracticeStep& step = practice.try_emplace(practiceStart, PracticeStep{practiceStart}).first->second;
-    step.drills += query.integer(3);
-    step.problems += query.integer(4);
-    step.seconds += query.integer(5);
-    if (query.integer(1) == 0) continue;
-
-    const std::string kind = query.text(0);
-    if (figures.trend.empty() || figures.trend.back().kind != kind)
-      figures.trend.push_back(TrendLine{kind, {}});
-    std::vector<TrendPoint>& points = figures.trend.back().points;
-    const Day trendStart = stepStart(period.trend, day);
-    if (points.empty() || points.back().start != trendStart) points.push_back(TrendPoint{trendStart});
-    points.back().problems += query.integer(4);
-    points.back().seconds += query.integer(5);
-    points.back().firstTry += query.integer(6);
-  }
+  std::vector<DrillDayCount> counts;
+  while (query.step())
+    counts.push_back({query.text(0), query.integer(1) != 0, Day(days(query.integer(2))),
+                      query.integer(3), query.integer(4), query.integer(5), query.integer(6)});
   if (!query.done()) return cause = db.lastError(), false;
-  for (Day start : steps(period.practice, figures.first, figures.last)) {
-    const auto found = practice.find(start);
-    figures.practice.push_back(found != practice.end() ? found->second : PracticeStep{start});
-    figures.drills += figures.practice.back().drills;
-    figures.problems += figures.practice.back().problems;
-    figures.seconds += figures.practice.back().seconds;
-  }
+  countDrills(period, counts, figures);
   return true;
 }
 
@@ -127,18 +105,7 @@ bool readFacts(Database& db, ProgressFigures& figures, std::string& cause) {
 }
 
 bool readMostMissed(Database& db, ProgressFigures& figures, std::string& cause) {
-  constexpr std::size_t Listed = 10;
-  std::vector<FactCount> missed;
-  std::copy_if(figures.facts.begin(), figures.facts.end(), std::back_inserter(missed),
-               [](const FactCount& f) { return f.missed > 0; });
-  // Most misses first; of equal misses, the larger share missed.
-  std::sort(missed.begin(), missed.end(), [](const FactCount& a, const FactCount& b) {
-    if (a.missed != b.missed) return a.missed > b.missed;
-    if (a.missed * b.shown != b.missed * a.shown) return a.missed * b.shown > b.missed * a.shown;
-    return std::pair(a.divisor, a.dividend) < std::pair(b.divisor, b.dividend);
-  });
-  if (missed.size() > Listed) missed.resize(Listed);
-
+  const std::vector<FactCount> missed = mostMissedFacts(figures.facts);
   Statement last = db.prepare(
       "SELECT p.shown_ms / 1000 + d.started_offset * 60 FROM problems p "
       "JOIN drills d ON d.id = p.drill_id "
@@ -157,6 +124,57 @@ bool readMostMissed(Database& db, ProgressFigures& figures, std::string& cause) 
 
 }  // namespace
 
+void countDrills(const ProgressPeriod& period, const std::vector<DrillDayCount>& counts,
+                 ProgressFigures& figures) {
+  std::map<Day, PracticeStep> practice;
+  for (const DrillDayCount& count : counts) {
+    const Day practiceStart = stepStart(period.practice, count.day);
+    PracticeStep& step = practice.try_emplace(practiceStart, PracticeStep{practiceStart}).first->second;
+    step.drills += count.drills;
+    step.problems += count.problems;
+    step.seconds += count.seconds;
+    if (!count.finished) continue;
+
+    if (figures.trend.empty() || figures.trend.back().kind != count.kind)
+      figures.trend.push_back(TrendLine{count.kind, {}});
+    std::vector<TrendPoint>& points = figures.trend.back().points;
+    const Day trendStart = stepStart(period.trend, count.day);
+    if (points.empty() || points.back().start != trendStart) points.push_back(TrendPoint{trendStart});
+    points.back().problems += count.problems;
+    points.back().seconds += count.seconds;
+    points.back().firstTry += count.firstTry;
+  }
+  for (Day start : steps(period.practice, figures.first, figures.last)) {
+    const auto found = practice.find(start);
+    figures.practice.push_back(found != practice.end() ? found->second : PracticeStep{start});
+    figures.drills += figures.practice.back().drills;
+    figures.problems += figures.practice.back().problems;
+    figures.seconds += figures.practice.back().seconds;
+  }
+}
+
+std::vector<FactCount> mostMissedFacts(const std::vector<FactCount>& facts) {
+  constexpr std::size_t Listed = 10;
+  std::vector<FactCount> missed;
+  std::copy_if(facts.begin(), facts.end(), std::back_inserter(missed),
+               [](const FactCount& f) { return f.missed > 0; });
+  // Most misses first; of equal misses, the larger share missed.
+  std::sort(missed.begin(), missed.end(), [](const FactCount& a, const FactCount& b) {
+    if (a.missed != b.missed) return a.missed > b.missed;
+    if (a.missed * b.shown != b.missed * a.shown) return a.missed * b.shown > b.missed * a.shown;
+    return std::pair(a.divisor, a.dividend) < std::pair(b.divisor, b.dividend);
+  });
+  if (missed.size() > Listed) missed.resize(Listed);
+  return missed;
+}
+
+void framePeriod(const ProgressPeriod& period, const Moment& now, std::optional<Day> firstDrill,
+                 ProgressFigures& figures) {
+  figures.last = localDay(now);
+  figures.first = period.days > 0 ? figures.last - days(period.days - 1)
+                                  : std::min(firstDrill.value_or(figures.last), figures.last);
+}
+
 int TrendPoint::ratePercent() const {
   return problems > 0 ? static_cast<int>((firstTry * 100 + problems / 2) / problems) : 0;
 }
@@ -172,14 +190,13 @@ Day localDay(const Moment& at) {
 std::optional<ProgressFigures> readProgress(Database& db, const ProgressPeriod& period,
                                             const Moment& now, std::string& cause) {
   ProgressFigures figures;
-  figures.last = localDay(now);
-  figures.first = figures.last - days(period.days - 1);
+  std::optional<Day> first;
   if (period.days == 0) {
     bool ok = false;
-    const std::optional<Day> first = firstDrillDay(db, cause, ok);
+    first = firstDrillDay(db, cause, ok);
     if (!ok) return std::nullopt;
-    figures.first = std::min(first.value_or(figures.last), figures.last);
   }
+  framePeriod(period, now, first, figures);
   if (!readDrills(db, period, figures, cause) || !readFacts(db, figures, cause) ||
       !readMostMissed(db, figures, cause))
     return std::nullopt;

@@ -74,6 +74,31 @@ std::optional<ProgressFigures> readProgress(Database& db, const ProgressPeriod& 
 // The period with nothing in it: every step empty (no record yet).
 ProgressFigures noProgress(const ProgressPeriod& period, const Moment& now);
 
+// The pieces the figures are made of, shared by every place that counts
+// them (this computer's record, the school's server).
+
+// The drills of one kind, finished or not, that started on one day.
+struct DrillDayCount {
+  std::string kind;
+  bool finished = false;
+  Day day;
+  std::int64_t drills = 0;
+  std::int64_t problems = 0;  // answered
+  std::int64_t seconds = 0;
+  std::int64_t firstTry = 0;
+};
+
+// The first and last day of the period that ends on the day of now; over
+// the whole record it starts on the day of the first drill (if any).
+void framePeriod(const ProgressPeriod& period, const Moment& now, std::optional<Day> firstDrill,
+                 ProgressFigures& figures);
+// Practice and the trend of a framed period from its drill counts, ordered
+// by kind, finished or not, and day.
+void countDrills(const ProgressPeriod& period, const std::vector<DrillDayCount>& counts,
+                 ProgressFigures& figures);
+// The facts the page lists as missed most (at most ten), in its order.
+std::vector<FactCount> mostMissedFacts(const std::vector<FactCount>& facts);
+
 // Facts of one cell of the map: dividends lo to hi by one divisor.
 struct FactRange {
   std::int32_t divisor = 0;

@@ -3,8 +3,12 @@
 // mostly of 100 problems (ten years come to about 5 million problem rows);
 // each fact has a difficulty of its own, so some facts are missed far more
 // often than others, and a pupil gets faster over the years. The rows go
-// through the records layer exactly as a drill's events do.
+// through the records layer exactly as a drill's events do; or, for a
+// class on the school's server, each pupil's rows straight into the
+// server's tables with COPY (pupil k of the class has seed N + k - 1, so
+// its rows are those of a local file made with that seed).
 //   drimo_make_history FILE [--years N | --days N] [--seed N]
+//   drimo_make_history --server CONNINFO --class NAME --pupils N [--years N | --days N] [--seed N]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "drill/DrillEvents.h"
 #include "records/RecordFile.h"
 #include "records/RecordWriter.h"
+#include "tools/ServerRows.h"
 
 namespace {
 
@@ -45,42 +52,19 @@ std::vector<Fact> factsOf(drill::DrillKind kind, std::mt19937_64& random) {
 }
 
 int usage() {
-  std::cerr << "usage: drimo_make_history FILE [--years N | --days N] [--seed N]\n";
+  std::cerr << "usage: drimo_make_history FILE [--years N | --days N] [--seed N]\n"
+               "       drimo_make_history --server CONNINFO --class NAME --pupils N "
+               "[--years N | --days N] [--seed N]\n";
   return 2;
 }
 
-}  // namespace
+constexpr std::int64_t FirstDay = 1'483'228'800'000LL - OffsetMinutes * 60'000LL;  // 2017-01-01 local
 
-int main(int argc, char** argv) {
-  if (argc < 2) return usage();
-  const std::string path = argv[1];
-  int years = 10;
-  int onlyDays = 0;  // a short history for tests, instead of years
-  std::uint64_t seed = 1;
-  for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--years")
-      years = std::atoi(argv[i + 1]);
-    else if (option == "--days")
-      onlyDays = std::atoi(argv[i + 1]);
-    else if (option == "--seed")
-      seed = std::strtoull(argv[i + 1], nullptr, 10);
-    else
-      return usage();
-  }
-  if (years < 1 || years > 100 || onlyDays < 0 || onlyDays > 36500) return usage();
+// One day's events at a time; false (and the cause) stops the history.
+using DaySink = std::function<bool(const std::vector<records::Event>&, std::string&)>;
 
-  const auto begun = std::chrono::steady_clock::now();
-  const std::int64_t firstDay = 1'483'228'800'000LL - OffsetMinutes * 60'000LL;  // 2017-01-01 local
-  auto opened = records::openRecordFile(path, 1000, {firstDay, OffsetMinutes});
-  if (!opened.db) {
-    std::cerr << "drimo_make_history: " << path << ": " << opened.cause << '\n';
-    return 1;
-  }
-  std::string cause;
-  opened.db->exec("PRAGMA synchronous=NORMAL", cause);  // one sync at the end is enough
-  records::RecordWriter writer(*opened.db);
-
+// The days of one pupil's history, seeded; the number of problem rows.
+std::int64_t makeHistory(int days, std::uint64_t seed, const DaySink& sink, std::string& cause) {
   std::mt19937_64 random(seed);
   std::vector<std::vector<Fact>> factsByKind;
   for (const auto& row : drill::DrillKinds) factsByKind.push_back(factsOf(row.kind, random));
@@ -91,12 +75,11 @@ int main(int argc, char** argv) {
   std::uniform_int_distribution<int> digit(0, 9);
 
   std::int64_t problemRows = 0;
-  const int days = onlyDays > 0 ? onlyDays : years * 365;
   for (int day = 0; day < days; ++day) {
     std::vector<records::Event> events;
     // Slower in the first years, quicker later.
     const double pace = 1.0 - 0.5 * day / days;
-    std::int64_t at = firstDay + day * DayMs + 16 * 3600 * 1000LL;  // from 16:00
+    std::int64_t at = FirstDay + day * DayMs + 16 * 3600 * 1000LL;  // from 16:00
     const int drills = drillsADay(random);
     for (int d = 0; d < drills; ++d) {
       const std::int64_t id = static_cast<std::int64_t>(random() >> 1) | 1;
@@ -131,15 +114,107 @@ int main(int argc, char** argv) {
           {at, OffsetMinutes}});
       at += static_cast<std::int64_t>(60'000 * (1 + 10 * unit(random)));
     }
-    if (!writer.write(events, cause)) {
-      std::cerr << "drimo_make_history: " << path << ": " << cause << '\n';
+    if (!sink(events, cause)) return -1;
+  }
+  return problemRows;
+}
+
+// Pupil k of the class: its name, and its seed.
+std::string pupilName(const std::string& className, int k) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%02d", k);
+  return className + "-" + number;
+}
+
+int writeClass(const std::string& server, const std::string& className, int pupils, int days,
+               std::uint64_t seed) {
+  std::string cause;
+  tools::ServerRows rows(server, cause);
+  if (!rows.connected()) {
+    std::cerr << "drimo_make_history: " << cause << '\n';
+    return 1;
+  }
+  std::int64_t problemRows = 0;
+  for (int k = 1; k <= pupils; ++k) {
+    const std::string pupil = pupilName(className, k);
+    const std::int64_t made = rows.beginPupil(pupil, className, cause)
+                                  ? makeHistory(days, seed + static_cast<std::uint64_t>(k - 1),
+                                                [&](const std::vector<records::Event>& events,
+                                                    std::string&) { return rows.add(events), true; },
+                                                cause)
+                                  : -1;
+    if (made < 0 || !rows.endPupil(tools::ServerRows::Arrival::Bulk, cause)) {
+      std::cerr << "drimo_make_history: " << pupil << ": " << cause << '\n';
       return 1;
     }
+    problemRows += made;
+  }
+  std::printf("%d pupils of %s, %d days, %lld problem rows", pupils, className.c_str(), days,
+              static_cast<long long>(problemRows));
+  return 0;
+}
+
+int writeFile(const std::string& path, int days, std::uint64_t seed) {
+  auto opened = records::openRecordFile(path, 1000, {FirstDay, OffsetMinutes});
+  if (!opened.db) {
+    std::cerr << "drimo_make_history: " << path << ": " << opened.cause << '\n';
+    return 1;
+  }
+  std::string cause;
+  opened.db->exec("PRAGMA synchronous=NORMAL", cause);  // one sync at the end is enough
+  records::RecordWriter writer(*opened.db);
+  const std::int64_t problemRows = makeHistory(
+      days, seed,
+      [&](const std::vector<records::Event>& events, std::string& why) { return writer.write(events, why); },
+      cause);
+  if (problemRows < 0) {
+    std::cerr << "drimo_make_history: " << path << ": " << cause << '\n';
+    return 1;
   }
   opened.db->exec("PRAGMA wal_checkpoint(TRUNCATE)", cause);
+  std::printf("%d days, %lld problem rows written to %s", days, static_cast<long long>(problemRows),
+              path.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  std::string path, server, className;
+  int pupils = 0;
+  int years = 10;
+  int onlyDays = 0;  // a short history for tests, instead of years
+  std::uint64_t seed = 1;
+  int i = 1;
+  if (argv[1][0] != '-') path = argv[i++];
+  for (; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--years")
+      years = std::atoi(argv[i + 1]);
+    else if (option == "--days")
+      onlyDays = std::atoi(argv[i + 1]);
+    else if (option == "--seed")
+      seed = std::strtoull(argv[i + 1], nullptr, 10);
+    else if (option == "--server")
+      server = argv[i + 1];
+    else if (option == "--class")
+      className = argv[i + 1];
+    else if (option == "--pupils")
+      pupils = std::atoi(argv[i + 1]);
+    else
+      return usage();
+  }
+  if (i != argc || years < 1 || years > 100 || onlyDays < 0 || onlyDays > 36500) return usage();
+  if (path.empty() == server.empty()) return usage();
+  if (!server.empty() && (className.empty() || pupils < 1 || pupils > 99)) return usage();
+
+  const auto begun = std::chrono::steady_clock::now();
+  const int days = onlyDays > 0 ? onlyDays : years * 365;
+  const int status = path.empty() ? writeClass(server, className, pupils, days, seed)
+                                  : writeFile(path, days, seed);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-  std::printf("%d days, %lld problem rows written to %s in %.1f s\n", days,
-              static_cast<long long>(problemRows), path.c_str(), seconds);
-  return 0;
+  if (status == 0) std::printf(" in %.1f s\n", seconds);
+  return status;
 }

@@ -23,6 +23,7 @@
 #include "records/Forget.h"
 #include "records/Reading.h"
 #include "qt/TeacherDialogs.h"
+#include "qt/recordspage/ClassView.h"
 #include "qt/recordspage/DrillsView.h"
 #include "qt/recordspage/FactMap.h"
 #include "qt/recordspage/FigureText.h"
@@ -102,7 +103,7 @@ void RecordsPage::buildControls() {
   connect(print_, &QPushButton::clicked, this, [this] { printReport(); });
   connect(savePdf_, &QPushButton::clicked, this, [this] { saveReportAsPdf(); });
 
-  auto* top = new QHBoxLayout;
+  auto* top = top_ = new QHBoxLayout;
   top->addWidget(periodCaption);
   top->addWidget(periods_);
   top->addSpacing(16);
@@ -149,13 +150,44 @@ void RecordsPage::buildControls() {
   connect(sections_, &QListWidget::currentRowChanged, this, [this](int row) { showSection(row); });
   sections_->setCurrentRow(0);
 
-  auto* body = new QHBoxLayout;
+  auto* own = new QWidget;
+  auto* body = new QHBoxLayout(own);
+  body->setContentsMargins(0, 0, 0, 0);
   body->addWidget(sections_);
   body->addWidget(pages_, 1);
+  sources_ = new QStackedWidget;
+  sources_->addWidget(own);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(status_);
-  layout->addLayout(body, 1);
+  layout->addWidget(sources_, 1);
+}
+
+void RecordsPage::addClassView(ClassView* view) {
+  classView_ = view;
+  sources_->addWidget(view);
+  source_ = new QComboBox;
+  source_->setObjectName("recordSource");
+  source_->setAccessibleName(QString::fromUtf8("見る記録"));
+  source_->addItems({QString::fromUtf8("この端末の記録"), QString::fromUtf8("クラス（学校のサーバー）")});
+  connect(source_, &QComboBox::currentIndexChanged, this, [this](int index) { showSource(index); });
+  auto* caption = new QLabel(QString::fromUtf8("見る記録(&V):"));
+  caption->setBuddy(source_);
+  top_->insertWidget(0, caption);
+  top_->insertWidget(1, source_);
+  top_->insertSpacing(2, 16);
+}
+
+void RecordsPage::showSource(int index) {
+  if (!classView_ || index < 0 || index > 1) return;
+  if (source_->currentIndex() != index) source_->setCurrentIndex(index);
+  sources_->setCurrentIndex(index);
+  // The report and the line above the sections are this computer's.
+  status_->setVisible(index == 0);
+  name_->setEnabled(index == 0);
+  print_->setEnabled(false);
+  savePdf_->setEnabled(false);
+  if (opened_) redraw();
 }
 
 void RecordsPage::showEvent(QShowEvent* event) {
@@ -181,6 +213,7 @@ void RecordsPage::choosePeriod(int index) {
 }
 
 void RecordsPage::redraw() {
+  if (classView_ && sources_->currentIndex() == 1) return classView_->show(period(), clock());
   std::string cause;
   figures_.reset();
   if (record_.db) figures_ = records::readProgress(*record_.db, period(), clock(), cause);

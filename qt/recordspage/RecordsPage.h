@@ -19,6 +19,7 @@
 #include "qt/recordspage/ProgressReport.h"
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -29,6 +30,7 @@ class QStackedWidget;
 
 namespace qtui {
 
+class ClassView;
 class DrillsView;
 class FactMap;
 class PracticeView;
@@ -56,6 +58,12 @@ class RecordsPage : public QWidget {
   // Draws the report on a printer or PDF writer already set up; false if
   // there is nothing to report or the device would not start.
   bool paintReport(QPagedPaintDevice& device) const;
+
+  // Offers the class on the school's server beside this computer's record
+  // (the page takes the view); the period chosen applies to both.
+  void addClassView(ClassView* view);
+  // 0: this computer's record; 1: the class.
+  void showSource(int index);
 
   // Now, as the page counts its periods (tests fix it).
   std::function<records::Moment()> clock;
@@ -97,6 +105,10 @@ class RecordsPage : public QWidget {
   std::optional<records::ProgressFigures> figures_;
   records::ProgressFigures shown_;  // the figures, or the empty period
 
+  QHBoxLayout* top_ = nullptr;
+  QStackedWidget* sources_ = nullptr;  // this computer's record, the class
+  ClassView* classView_ = nullptr;
+  QComboBox* source_ = nullptr;
   QComboBox* periods_ = nullptr;
   QLineEdit* name_ = nullptr;
   QPushButton* print_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "qt/recordspage/ClassView.h"
 #include "qt/recordspage/RecordsPage.h"
 #include "qt/sheetwindow/SheetWindow.h"
 #include "qt/teacherwindow/RunTeacherWindow.h"
@@ -15,6 +16,8 @@ TeacherWindow::TeacherWindow(const std::string& recordFile, QWidget* parent)
   setFont(sheets_->font());
   addTab(sheets_, QString::fromUtf8("プリント"));
   addTab(records_, QString::fromUtf8("きろく"));
+  // A computer that names a school server also offers its class.
+  if (serverConfigured()) records_->addClassView(new ClassView(openConfiguredServer));
   setDocumentMode(true);
   // The title names the page on show: "ドリモ プリント", "ドリモ きろく".
   connect(this, &QTabWidget::currentChanged, this,

@@ -10,10 +10,14 @@
 // Role names reach SQL only through format('%I'), quoted by the server.
 #include "records/server/ServerSchema.h"
 
+#include <string>
+
+#include "records/server/FactDays.h"
+
 namespace records::server {
 
 const char* serverSchemaSql() {
-  return R"sql(BEGIN;
+  static const std::string sql = std::string(R"sql(BEGIN;
 
 DO $roles$
 BEGIN
@@ -193,9 +197,8 @@ $fn$;
 
 REVOKE ALL ON FUNCTION drimo.add_pupil(text, text), drimo.add_teacher(text, text),
                        drimo.set_password(text, text) FROM PUBLIC;
-
-COMMIT;
-)sql";
+)sql") + FactDaysSql + "\nCOMMIT;\n";
+  return sql.c_str();
 }
 
 }  // namespace records::server

@@ -70,7 +70,7 @@ inline void drill(std::vector<records::Event>& events, std::int64_t id, const ch
 // Four drills around the four weeks that end on 2026-03-03 (Japan): the
 // evening before them, just after midnight of their first day, one over the
 // month's end left unfinished, and one kept in UTC on their last day.
-inline bool writeSmallRecord(records::Database& db, std::string& cause) {
+inline std::vector<records::Event> smallRecordEvents() {
   std::vector<records::Event> events;
   drill(events, 1, "even", msAt(date(2026, 2, 3), 23, 50), Japan, {{6, 2, 1}},
         records::Results{0, 1, 0, 40}, msAt(date(2026, 2, 3), 23, 52));
@@ -80,8 +80,12 @@ inline bool writeSmallRecord(records::Database& db, std::string& cause) {
         std::nullopt, msAt(date(2026, 3, 1), 0, 1));
   drill(events, 4, "hard", msAt(date(2026, 3, 3), 0, 30, 0, 0), 0, {{60, 9, 2}},
         records::Results{0, 2, 0, 10}, msAt(date(2026, 3, 3), 0, 32, 0, 0));
+  return events;
+}
+
+inline bool writeSmallRecord(records::Database& db, std::string& cause) {
   records::RecordWriter writer(db);
-  return writer.write(events, cause);
+  return writer.write(smallRecordEvents(), cause);
 }
 
 // Noon of the small record's last day.
