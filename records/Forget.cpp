@@ -55,7 +55,7 @@ bool emptyRecordFile(const std::string& path, std::string& cause) {
          db->exec("PRAGMA secure_delete = ON;"
                   "BEGIN IMMEDIATE;"
                   "DELETE FROM wrong_digits; DELETE FROM problems; DELETE FROM drills;"
-                  "DELETE FROM faults;"
+                  "DELETE FROM faults; DELETE FROM outbox;"
                   "COMMIT;"
                   "VACUUM;"
                   "PRAGMA wal_checkpoint(TRUNCATE);",

@@ -34,7 +34,6 @@ class Keeper {
   }
 
   Database* database() { return db_ ? &*db_ : nullptr; }
-  const std::string& path() const { return path_; }
 
   // Most events kept waiting while the file refuses them; beyond, new ones
   // are dropped.

@@ -40,8 +40,6 @@ Database* Recorder::database() { return keeper_->database(); }
 
 void Recorder::fillOutbox() { keeper_->fillOutbox(); }
 
-const std::string& Recorder::path() const { return keeper_->path(); }
-
 void Recorder::start() {
   if (inline_ || thread_.joinable()) return;
   thread_ = std::thread(&Recorder::run, this);

@@ -43,8 +43,6 @@ class Recorder final : public drill::DrillEvents {
   // Also puts what is ready for the school server into the outbox; called
   // before start() (or, writing inline, before the first event).
   void fillOutbox();
-  // The record's file; empty for one in memory or none.
-  const std::string& path() const;
   // Returns once every event so far has been written or found unwritable.
   void flush();
 
