@@ -1,5 +1,6 @@
-// Each outbox item becomes the server's inserts of its rows, values as
-// text parameters: a drill row, or a problem row and its wrong digits.
+// A batch goes as one INSERT a table: each column's values as one array
+// parameter, unnested by the server, so the server's per-statement work
+// (the class page's fact counts) is done once a batch, not once a row.
 #include "records/server/Outbox.h"
 
 #include <unistd.h>
@@ -11,17 +12,21 @@
 namespace records::server {
 
 const ServerInsert ServerInserts[3] = {
-    {"drimo_drill",
+    {"drimo_drills",
      "INSERT INTO drimo.drills (id, kind, size, started_ms, started_offset, ended_ms, "
      "ended_offset, finished, first_try, mistakes, rate, seconds) "
-     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) ON CONFLICT DO NOTHING"},
-    {"drimo_problem",
-     "INSERT INTO drimo.problems (drill_id, place, dividend, divisor, quotient, remainder, "
-     "shown_ms, first_try, answer_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
+     "SELECT * FROM unnest($1::bigint[], $2::text[], $3::int[], $4::bigint[], $5::int[], "
+     "$6::bigint[], $7::int[], $8::boolean[], $9::int[], $10::int[], $11::int[], $12::int[]) "
      "ON CONFLICT DO NOTHING"},
-    {"drimo_wrong_digit",
+    {"drimo_problems",
+     "INSERT INTO drimo.problems (drill_id, place, dividend, divisor, quotient, remainder, "
+     "shown_ms, first_try, answer_ms) "
+     "SELECT * FROM unnest($1::bigint[], $2::int[], $3::int[], $4::int[], $5::int[], $6::int[], "
+     "$7::bigint[], $8::boolean[], $9::bigint[]) ON CONFLICT DO NOTHING"},
+    {"drimo_wrong_digits",
      "INSERT INTO drimo.wrong_digits (drill_id, place, seq, cell, digit, at_ms) "
-     "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING"},
+     "SELECT * FROM unnest($1::bigint[], $2::int[], $3::int[], $4::text[], $5::int[], "
+     "$6::bigint[]) ON CONFLICT DO NOTHING"},
 };
 
 namespace {
@@ -45,23 +50,55 @@ constexpr const char* Statements[] = {
     "SELECT last_sent_ms, sent_rows, last_fault_ms, last_fault FROM outbox_state",
 };
 
-// Which columns of a row hold 0/1 for the server's booleans.
+// How a column of the record becomes an element of the server's array.
 enum class Column { Integer, Text, Boolean };
 
-std::optional<std::string> value(const Statement& row, int column, Column kind) {
-  if (kind == Column::Text) return row.text(column);
-  const std::optional<std::int64_t> number = row.optionalInteger(column);
-  if (!number) return std::nullopt;
-  if (kind == Column::Boolean) return std::string(*number ? "t" : "f");
-  return std::to_string(*number);
-}
+// The rows of one table, column by column, as PostgreSQL array literals.
+class Rows {
+ public:
+  Rows(int which, std::initializer_list<Column> columns)
+      : which_(which), kinds_(columns), arrays_(columns.size(), "{") {}
 
-Step insert(int which, const Statement& row, std::initializer_list<Column> columns) {
-  Step step{ServerInserts[which].name, {}, {}};
-  int column = 0;
-  for (Column kind : columns) step.values.push_back(value(row, column++, kind));
-  return step;
-}
+  void add(const Statement& row) {
+    for (std::size_t column = 0; column < kinds_.size(); ++column) {
+      std::string& array = arrays_[column];
+      if (count_ > 0) array += ',';
+      array += element(row, static_cast<int>(column), kinds_[column]);
+    }
+    ++count_;
+  }
+  std::int64_t count() const { return count_; }
+
+  // One statement for all the rows; none without rows.
+  void appendTo(std::vector<Step>& steps) const {
+    if (count_ == 0) return;
+    Step step{ServerInserts[which_].name, {}, {}};
+    for (const std::string& array : arrays_) step.values.push_back(array + '}');
+    steps.push_back(std::move(step));
+  }
+
+ private:
+  static std::string element(const Statement& row, int column, Column kind) {
+    if (kind == Column::Text) {
+      // Quoted, so that no text is taken for NULL; " and \ escaped.
+      std::string quoted = "\"";
+      for (char c : row.text(column)) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+      }
+      return quoted + '"';
+    }
+    const std::optional<std::int64_t> number = row.optionalInteger(column);
+    if (!number) return "NULL";
+    if (kind == Column::Boolean) return *number ? "t" : "f";
+    return std::to_string(*number);
+  }
+
+  int which_;
+  std::vector<Column> kinds_;
+  std::vector<std::string> arrays_;
+  std::int64_t count_ = 0;
+};
 
 constexpr auto I = Column::Integer;
 constexpr auto T = Column::Text;
@@ -108,26 +145,31 @@ bool Outbox::read(std::size_t limit, Batch& batch, std::string& cause) {
     db_.exec("ROLLBACK", cause);
     return false;
   }
-  batch.steps.push_back({{}, "BEGIN", {}});
+  Rows drills(0, {I, T, I, I, I, I, I, B, I, I, I, I});
+  Rows problems(1, {I, I, I, I, I, I, I, B, I});
+  Rows wrongDigits(2, {I, I, I, T, I, I});
   for (const OutboxItem& item : batch.items) {
     if (item.place == 0) {
       drill.bind(1, item.drill);
-      if (drill.step()) batch.steps.push_back(insert(0, drill, {I, T, I, I, I, I, I, B, I, I, I, I}));
+      if (drill.step()) drills.add(drill);
       drill.reset();
       continue;
     }
     problem.bind(1, item.drill).bind(2, std::int64_t{item.place});
     if (problem.step()) {
-      batch.steps.push_back(insert(1, problem, {I, I, I, I, I, I, I, B, I}));
+      problems.add(problem);
       digits.bind(1, item.drill).bind(2, std::int64_t{item.place});
-      while (digits.step()) batch.steps.push_back(insert(2, digits, {I, I, I, T, I, I}));
+      while (digits.step()) wrongDigits.add(digits);
       digits.reset();
     }
     problem.reset();
   }
   std::string ignored;
   db_.exec("COMMIT", ignored);
-  batch.rows = static_cast<std::int64_t>(batch.steps.size()) - 1;
+  batch.rows = drills.count() + problems.count() + wrongDigits.count();
+  // Drills first: a problem whose drill is there is counted at once.
+  batch.steps.push_back({{}, "BEGIN", {}});
+  for (const Rows* rows : {&drills, &problems, &wrongDigits}) rows->appendTo(batch.steps);
   batch.steps.push_back({{}, "COMMIT", {}});
   return true;
 }

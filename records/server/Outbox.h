@@ -29,8 +29,8 @@ struct OutboxItem {
 
 struct Batch {
   std::vector<OutboxItem> items;
-  std::vector<Step> steps;  // BEGIN, the inserts, COMMIT
-  std::int64_t rows = 0;    // the inserts among the steps
+  std::vector<Step> steps;  // BEGIN, an insert a table, COMMIT
+  std::int64_t rows = 0;    // the rows the inserts carry
 };
 
 struct OutboxState {
@@ -49,7 +49,7 @@ class Outbox {
 
   // Up to limit items, oldest drills first is not promised: the server
   // takes rows in any order. An item whose rows are gone (the record was
-  // forgotten meanwhile) is in the batch with no steps, so it is cleared.
+  // forgotten meanwhile) is in the batch with no rows, so it is cleared.
   bool read(std::size_t limit, Batch& batch, std::string& cause);
   // The server committed the batch: its items leave the outbox.
   bool sent(const Batch& batch, const Moment& at, std::string& cause);

@@ -227,5 +227,21 @@ TEST_F(ServerOutboxTest, RoundsTakeABatchAtATime) {
   expectServerHoldsTheRecord();
 }
 
+TEST_F(ServerOutboxTest, TextArrivesAsItWasRecorded) {
+  // Later kinds arrive by import as any text; a batch's values travel as
+  // arrays, whose quoting must not touch them.
+  playDrill(*recorder);
+  const std::string kind = "we\"ird\\, {NULL} 種類";
+  std::string cause;
+  Statement rename = recorder->database()->prepare("UPDATE drills SET kind = ?1", cause);
+  ASSERT_TRUE(rename && rename.bind(1, std::string_view(kind)).run()) << cause;
+  ASSERT_TRUE(recorder->database()->exec("UPDATE wrong_digits SET cell = 'NULL'", cause)) << cause;
+  ASSERT_TRUE(sender(folder.path() + "/records.sqlite3", pupilSettings())->sendRound().ok);
+  Result sent = db.run("SELECT kind FROM drimo.drills", {}, cause);
+  ASSERT_EQ(sent.rows(), 1) << cause;
+  EXPECT_EQ(sent.text(0, 0), kind);
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.wrong_digits WHERE cell = 'NULL'"), 2);
+}
+
 }  // namespace
 }  // namespace records::server::testing
