@@ -5,11 +5,13 @@
 
 #include <libpq-fe.h>
 
+#include <limits>
 #include <memory>
 
 #include "records/Times.h"
 #include "records/server/Connection.h"
 #include "records/server/Outbox.h"
+#include "records/server/Sender.h"
 #include "records/server/ServerSchema.h"
 
 namespace command {
@@ -23,6 +25,8 @@ const char* const ServerUsage =
     "  drimo-records server add-pupil NAME --class CLASS [--password-file FILE]\n"
     "  drimo-records server add-teacher NAME --class CLASS [--password-file FILE]\n"
     "  drimo-records server status                the settings, and what waits to be sent\n"
+    "  drimo-records server send [--follow]       sends what waits now (--follow: until\n"
+    "                                             standard input closes, as drimo runs it)\n"
     "The administrator's connection comes from PGHOST, PGPORT, PGDATABASE, PGUSER, PGSERVICE\n"
     "and ~/.pgpass, as for psql.\n";
 
@@ -137,6 +141,36 @@ int status(const Call& call) {
   return Done;
 }
 
+int send(const Call& call) {
+  const bool follow = call.args.size() == 2 && call.args[1] == "--follow";
+  if (call.args.size() != 1 && !follow) return serverUsage(call, "send takes only --follow");
+  const records::server::LoadedSettings loaded = records::server::loadSettings(call.settings);
+  if (!loaded.configured)
+    return call.fail("no school server is configured (" + call.settings.system + ", " +
+                     call.settings.user + ")");
+  if (!loaded.settings) return call.fail(loaded.fault);
+  records::server::Sender sender(call.location.file(), call.location, *loaded.settings, call.err);
+  if (follow) {
+    // Beside the window: rounds on the sender's thread until the window's
+    // pipe closes.
+    sender.start();
+    call.in.ignore(std::numeric_limits<std::streamsize>::max());
+    sender.stop();
+    return Done;
+  }
+  std::int64_t rows = 0;
+  for (;;) {
+    const records::server::Sender::Round round = sender.sendRound();
+    rows += round.rows;
+    if (!round.ok)
+      return call.fail("sending stopped after " + std::to_string(rows) + " rows: " + round.fault +
+                       "; the rest waits for the next send");
+    if (!round.more) break;
+  }
+  call.out << rows << " rows sent\n";
+  return Done;
+}
+
 struct ServerSubcommand {
   const char* name;
   int (*run)(const Call&);
@@ -147,6 +181,7 @@ constexpr ServerSubcommand ServerSubcommands[] = {
     {"add-pupil", addPupil},
     {"add-teacher", addTeacher},
     {"status", status},
+    {"send", send},
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Start-up: set up the application, create the main window, run until it is
 // closed. The learning record listens to the drill and opens its file only
-// once the first frame is on screen; so does the school server's sender,
-// when settings name a server.
+// once the first frame is on screen; then, when settings name a school
+// server, the helper that sends to it starts beside the window.
 #include <iostream>
 
 #include "app/Form1.h"
@@ -9,14 +9,14 @@
 #include "qt/PrinterSystem.h"
 #include "qt/StartupTrace.h"
 #include "records/Recorder.h"
-#include "records/server/Sender.h"
+#include "records/server/SendingProcess.h"
 
 int main(int argc, char** argv) {
   qtui::Application application(argc, argv);
   qtui::SystemPrinter printer;  // outlives the form that prints on it
   const auto location = records::locate();
   records::Recorder recorder(location, std::cerr);  // outlives the form it listens to
-  std::unique_ptr<records::server::Sender> sender;  // only with a school server's settings
+  std::unique_ptr<records::server::SendingProcess> sending;  // only with a school server's settings
   qtui::startup::Span building(qtui::startup::Phase::Form);
   app::TForm1 form;
   building.end();
@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
   form.PrinterSetupDialog1.OnExecute = [&printer] { return printer.runSetupDialog(); };
   form.Events = &recorder;
   const int status = application.Run(form, [&] {
-    sender = records::server::startSending(recorder, location, records::server::settingsPaths(),
-                                           std::cerr);
+    sending = records::server::SendingProcess::start(
+        recorder, location, records::server::helperBesideProgram(), std::cerr);
     recorder.start();
   });
   recorder.windowClosed();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <ostream>
 
-#include "records/Recorder.h"
 
 namespace records::server {
 namespace {
@@ -23,9 +22,16 @@ Sender::Sender(std::string recordPath, std::optional<Location> location, Setting
       errors_(errors) {}
 
 Sender::~Sender() {
-  stopping_ = true;  // also ends any wait for the server
-  wake_.notify_one();
+  stop();
   if (thread_.joinable()) thread_.join();
+}
+
+void Sender::stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;  // also ends any wait for the server
+  }
+  wake_.notify_one();
 }
 
 void Sender::start() {
@@ -113,24 +119,6 @@ void Sender::run() {
     }
     wake_.wait_for(lock, pause, [&] { return stopping_.load(); });
   }
-}
-
-std::unique_ptr<Sender> startSending(Recorder& recorder, const std::optional<Location>& location,
-                                     const SettingsPaths& paths, std::ostream& errors) {
-  if (!location) return nullptr;
-  LoadedSettings loaded = loadSettings(paths);
-  if (!loaded.configured) return nullptr;
-  recorder.fillOutbox();
-  if (!loaded.settings) {
-    errors << "drimo: school server: " << loaded.fault
-           << "; the answers wait in the record until it is mended\n"
-           << std::flush;
-    return nullptr;
-  }
-  auto sender = std::make_unique<Sender>(location->file(), location, std::move(*loaded.settings),
-                                         errors);
-  sender->start();
-  return sender;
 }
 
 }  // namespace records::server

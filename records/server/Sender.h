@@ -24,10 +24,6 @@
 #include "records/server/Outbox.h"
 #include "records/server/Settings.h"
 
-namespace records {
-class Recorder;
-}
-
 namespace records::server {
 
 class Sender {
@@ -42,6 +38,8 @@ class Sender {
   static constexpr std::size_t BatchItems = 1000;
 
   void start();
+  // Ends the thread's waits, the server's included; the destructor joins.
+  void stop();
 
   struct Round {
     bool ok = true;
@@ -74,13 +72,5 @@ class Sender {
   std::condition_variable wake_;
   std::thread thread_;
 };
-
-// What the program calls once its window is up, before the recorder
-// starts: without a settings file it does nothing at all. With one, the
-// recorder fills the outbox and a sender is started (unless the settings
-// are refused: then that is said once, and the outbox keeps the answers
-// until they are mended).
-std::unique_ptr<Sender> startSending(Recorder& recorder, const std::optional<Location>& location,
-                                     const SettingsPaths& paths, std::ostream& errors);
 
 }  // namespace records::server

@@ -1,14 +1,20 @@
-// Whether the program sends at all: without a settings file nothing
-// changes (no sender, nothing queued); refused settings are said once and
-// the answers wait in the outbox until they are mended.
+// Whether the window sends at all: without a settings file nothing
+// changes (no helper, nothing queued); refused settings are said once and
+// the answers wait in the outbox until they are mended; otherwise the real
+// drimo-records helper runs beside the window and ends with it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ScopedVariable.h"
 #include "records/Database.h"
 #include "records/Recorder.h"
-#include "records/server/Sender.h"
+#include "records/server/SendingProcess.h"
 #include "tests/records/RecordFixture.h"
 
 namespace records::server {
@@ -48,16 +54,25 @@ TEST(ServerSendingTest, OnlySettingsFilesStartSending) {
   };
   for (const Case& c : cases) {
     recordtest::TempFolder folder;
-    const SettingsPaths paths{folder.path() + "/system.conf", folder.path() + "/user.conf"};
-    if (c.userFile) std::ofstream(paths.user) << c.userFile;
+    const testing::ScopedVariable data("XDG_DATA_HOME", folder.path());
+    const testing::ScopedVariable config("XDG_CONFIG_HOME", folder.path() + "/config");
+    const testing::ScopedVariable system("DRIMO_SYSTEM_CONFIG", folder.path() + "/system.conf");
+    std::filesystem::create_directories(folder.path() + "/config/drimo");
+    if (c.userFile) std::ofstream(folder.path() + "/config/drimo/records.conf") << c.userFile;
     std::ostringstream errors;
     Recorder recorder(folder.location(), errors);
-    auto sender = startSending(recorder, folder.location(), paths, errors);
+    auto sender = SendingProcess::start(recorder, folder.location(), DRIMO_RECORDS_EXE, errors);
     recorder.start();
     playDrill(recorder);
     recorder.flush();
     EXPECT_EQ(sender != nullptr, c.sends) << c.userFile;
-    sender.reset();  // stops at once, even while the server is tried
+    if (sender) {
+      // Still trying the server that is not there, not ended by a fault.
+      EXPECT_EQ(::waitpid(sender->pid(), nullptr, WNOHANG), 0) << "the helper runs";
+    }
+    const auto closing = std::chrono::steady_clock::now();
+    sender.reset();  // ends at once, even while the server is tried
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
     EXPECT_EQ(waiting(folder.location()), c.queued) << c.userFile;
     EXPECT_NE(errors.str().find(c.said), std::string::npos) << errors.str();
   }

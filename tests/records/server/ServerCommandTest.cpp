@@ -1,0 +1,154 @@
+// drimo-records server, the real program against the real server: init,
+// add-pupil and add-teacher as an administrator connected by libpq's PG*
+// variables; then a pupil's computer with a settings file: send, status,
+// and the helper the window starts, sending while it runs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <fstream>
+#include <thread>
+
+#include "ScopedVariable.h"
+#include "ServerFixture.h"
+#include "records/Recorder.h"
+#include "records/server/SendingProcess.h"
+#include "tests/records/RecordFixture.h"
+
+namespace records::server::testing {
+namespace {
+
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+};
+
+class ServerCommandTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    settings = {folder.path() + "/system.conf", folder.path() + "/user.conf"};
+  }
+
+  // The program with the record in the folder, the settings files there,
+  // and the administrator's connection in PG* variables.
+  Outcome run(const std::vector<std::string>& arguments) {
+    std::string command = "env XDG_DATA_HOME=" + shellQuoted(folder.path()) +
+                          " XDG_CONFIG_HOME=" + shellQuoted(folder.path() + "/config") +
+                          " DRIMO_SYSTEM_CONFIG=" + shellQuoted(settings.system) +
+                          " PGHOST=" + shellQuoted(admin_["host"]) +
+                          " PGPORT=" + shellQuoted(admin_["port"]) +
+                          " PGUSER=" + shellQuoted(admin_["user"]) +
+                          " PGDATABASE=" + shellQuoted(database_) + " " DRIMO_RECORDS_EXE;
+    for (const std::string& a : arguments) command += " " + shellQuoted(a);
+    command += " 2>&1 < /dev/null";
+    Outcome outcome;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) outcome.out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+  }
+
+  // The pupil's computer names the server in the system's file.
+  void configurePupil(const std::string& role) {
+    std::ofstream(settings.system) << "# the school's server\nhost = " << admin_["host"]
+                                   << "\nport = " << admin_["port"] << "\ndatabase = " << database_
+                                   << "\nrole = " << role << "\nclass = 3-2\n";
+  }
+
+  recordtest::TempFolder folder;
+  SettingsPaths settings;
+};
+
+TEST_F(ServerCommandTest, AnAdministratorSetsUpAndAPupilsComputerSends) {
+  Outcome init = run({"server", "init", "--apply"});
+  ASSERT_EQ(init.status, 0) << init.out;
+  const std::string odd = "srv_O'Neil\"; DROP TABLE drimo.drills; --";
+  roles_.push_back(odd);
+  roles_.push_back("srv_sensei");
+  std::ofstream(folder.path() + "/password") << "correct horse\n";
+  ::chmod((folder.path() + "/password").c_str(), 0644);
+  Outcome refused = run({"server", "add-pupil", odd, "--class", "3-2", "--password-file",
+                         folder.path() + "/password"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("can be read by others"), std::string::npos) << refused.out;
+  ::chmod((folder.path() + "/password").c_str(), 0600);
+  Outcome pupil = run({"server", "add-pupil", odd, "--class", "3-2", "--password-file",
+                       folder.path() + "/password"});
+  ASSERT_EQ(pupil.status, 0) << pupil.out;
+  EXPECT_EQ(pupil.out.find("correct horse"), std::string::npos);
+  ASSERT_EQ(run({"server", "add-teacher", "srv_sensei", "--class", "3-2"}).status, 0);
+  EXPECT_EQ(count("SELECT count(*) FROM pg_authid WHERE rolpassword LIKE 'SCRAM-SHA-256$%' AND "
+                  "rolname = '" + std::string("srv_O''Neil\"; DROP TABLE drimo.drills; --") + "'"),
+            1);
+  EXPECT_EQ(run({"server", "add-pupil", "x"}).status, 2);
+
+  // Without settings nothing is configured, and send says so.
+  Outcome unset = run({"server", "send"});
+  EXPECT_EQ(unset.status, 1);
+  EXPECT_NE(unset.out.find("no school server is configured"), std::string::npos) << unset.out;
+
+  // The pupil's computer: answers recorded while the settings are there go.
+  configurePupil(odd);
+  {
+    std::string cause;
+    ASSERT_TRUE(makeFolder(folder.location().folder, cause)) << cause;
+    auto recorder = Recorder::writingInline(folder.location().file(), std::cerr);
+    recorder->fillOutbox();
+    recorder->drillStarted(drill::DrillKind::Even, 10);
+    recorder->problemShown(1, {7, 8, 56, 0, 0});
+    recorder->wrongDigit(1, drill::AnswerCell::Quotient, 9);
+    recorder->answeredRight(1);
+    recorder->resultsShown({0, 1, 0, 9});
+  }
+  Outcome status = run({"server", "status"});
+  EXPECT_NE(status.out.find("waiting    2 drills and problems"), std::string::npos) << status.out;
+  Outcome send = run({"server", "send"});
+  ASSERT_EQ(send.status, 0) << send.out;
+  EXPECT_EQ(send.out, "3 rows sent\n");
+  status = run({"server", "status"});
+  EXPECT_NE(status.out.find("waiting    0 "), std::string::npos) << status.out;
+  EXPECT_NE(status.out.find("(3 rows in all)"), std::string::npos) << status.out;
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.wrong_digits"), 1);
+}
+
+TEST_F(ServerCommandTest, TheWindowsHelperSendsWhileTheWindowRuns) {
+  const std::string pupil = addPupil("window", "3-2");
+  configurePupil(pupil);
+  // The helper finds its record and settings as the window would: by the
+  // environment it inherits.
+  const ScopedVariable data("XDG_DATA_HOME", folder.path());
+  const ScopedVariable config("XDG_CONFIG_HOME", folder.path() + "/config");
+  const ScopedVariable system("DRIMO_SYSTEM_CONFIG", settings.system);
+  Recorder recorder(folder.location(), std::cerr);
+  auto helper = SendingProcess::start(recorder, folder.location(), DRIMO_RECORDS_EXE, std::cerr);
+  ASSERT_TRUE(helper);
+  recorder.start();
+  recorder.drillStarted(drill::DrillKind::Hard, 10);
+  recorder.problemShown(1, {6, 9, 54, 0, 0});
+  recorder.answeredRight(1);
+  recorder.resultsShown({1, 0, 100, 4});
+  recorder.flush();
+  std::int64_t arrived = 0;
+  for (int i = 0; i < 200 && arrived < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    arrived = count("SELECT (SELECT count(*) FROM drimo.drills) + (SELECT count(*) FROM drimo.problems)");
+  }
+  EXPECT_EQ(arrived, 2) << "the helper sent the drill and its problem";
+  helper.reset();
+}
+
+}  // namespace
+}  // namespace records::server::testing
