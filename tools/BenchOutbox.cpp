@@ -1,6 +1,6 @@
 // Measures the outbox's rows per second into one PostgreSQL server: a
-// record of a pupil's drills (50 problems each, one in five with a wrong
-// digit) waits in the outbox of a file on disk, and the sender's rounds
+// record of a pupil's drills (one a day, 50 problems each, one in five with
+// a wrong digit) waits in the outbox of a file on disk, and the sender's rounds
 // send it as the pupil's role, each round a batch of 1000 drills and
 // problems in one transaction. The server's schema goes into a database of
 // its own, made and dropped here.
@@ -43,7 +43,7 @@ bool fillRecord(records::Database& db, int drills, std::string& cause) {
   if (!drill || !problem || !digit || !queue) return false;
   const std::int64_t start = 1'797'487'200'000LL;
   for (std::int64_t d = 1; d <= drills; ++d) {
-    const std::int64_t at = start + d * 600'000;
+    const std::int64_t at = start + d * 86'400'000;  // a drill a day
     if (!drill.bind(1, d).bind(2, at).bind(3, at + 300'000).run() || !queue.bind(1, d).bind(2, std::int64_t{0}).run())
       return cause = db.lastError(), false;
     for (std::int64_t p = 1; p <= ProblemsPerDrill; ++p) {

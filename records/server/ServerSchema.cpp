@@ -151,36 +151,34 @@ $policies$;
 -- Adding people, for the administrator (EXECUTE is revoked from everyone
 -- else). A role that does not exist yet is made able to log in, with no
 -- password: the school sets one, or uses its own authentication. A pupil
--- added again with another class moves there.
-CREATE OR REPLACE FUNCTION drimo.add_pupil(pupil text, class text) RETURNS void
-LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+-- added again with another class moves there; a teacher may have several.
+CREATE OR REPLACE FUNCTION drimo.add_to_class(person text, class text, teacher boolean)
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
-  IF pupil IS NULL OR pupil = '' OR class IS NULL OR class = '' THEN
-    RAISE EXCEPTION 'a pupil needs a name and a class';
+  IF person IS NULL OR person = '' OR class IS NULL OR class = '' THEN
+    RAISE EXCEPTION 'a pupil or a teacher needs a name and a class';
   END IF;
   INSERT INTO drimo.classes (name) VALUES (class) ON CONFLICT DO NOTHING;
-  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = pupil) THEN
-    EXECUTE format('CREATE ROLE %I LOGIN', pupil);
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = person) THEN
+    EXECUTE format('CREATE ROLE %I LOGIN', person);
   END IF;
-  EXECUTE format('GRANT drimo_pupil TO %I', pupil);
-  INSERT INTO drimo.pupils (role, class) VALUES (pupil, class)
-    ON CONFLICT (role) DO UPDATE SET class = excluded.class;
+  EXECUTE format('GRANT %I TO %I', CASE WHEN teacher THEN 'drimo_teacher' ELSE 'drimo_pupil' END,
+                 person);
+  IF teacher THEN
+    INSERT INTO drimo.teachers (role, class) VALUES (person, class) ON CONFLICT DO NOTHING;
+  ELSE
+    INSERT INTO drimo.pupils (role, class) VALUES (person, class)
+      ON CONFLICT (role) DO UPDATE SET class = excluded.class;
+  END IF;
 END
 $fn$;
-
+CREATE OR REPLACE FUNCTION drimo.add_pupil(pupil text, class text) RETURNS void
+LANGUAGE sql SET search_path = pg_catalog, pg_temp AS $fn$
+  SELECT drimo.add_to_class(pupil, class, false)
+$fn$;
 CREATE OR REPLACE FUNCTION drimo.add_teacher(teacher text, class text) RETURNS void
-LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
-BEGIN
-  IF teacher IS NULL OR teacher = '' OR class IS NULL OR class = '' THEN
-    RAISE EXCEPTION 'a teacher needs a name and a class';
-  END IF;
-  INSERT INTO drimo.classes (name) VALUES (class) ON CONFLICT DO NOTHING;
-  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = teacher) THEN
-    EXECUTE format('CREATE ROLE %I LOGIN', teacher);
-  END IF;
-  EXECUTE format('GRANT drimo_teacher TO %I', teacher);
-  INSERT INTO drimo.teachers (role, class) VALUES (teacher, class) ON CONFLICT DO NOTHING;
-END
+LANGUAGE sql SET search_path = pg_catalog, pg_temp AS $fn$
+  SELECT drimo.add_to_class(teacher, class, true)
 $fn$;
 
 -- A password arrives already hashed (SCRAM, made by the client), so the
@@ -195,8 +193,8 @@ BEGIN
 END
 $fn$;
 
-REVOKE ALL ON FUNCTION drimo.add_pupil(text, text), drimo.add_teacher(text, text),
-                       drimo.set_password(text, text) FROM PUBLIC;
+REVOKE ALL ON FUNCTION drimo.add_to_class(text, text, boolean), drimo.add_pupil(text, text),
+                       drimo.add_teacher(text, text), drimo.set_password(text, text) FROM PUBLIC;
 )sql") + FactDaysSql + "\nCOMMIT;\n";
   return sql.c_str();
 }

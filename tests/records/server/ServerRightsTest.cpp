@@ -142,10 +142,11 @@ TEST_F(ServerRightsTest, NamesWithQuotesAndSqlAreStoredAsText) {
 }
 
 TEST_F(ServerRightsTest, InitRunsAgainWithoutChangingAnything) {
+  const std::int64_t policies = count("SELECT count(*) FROM pg_policies WHERE schemaname = 'drimo'");
   std::string cause;
   ASSERT_TRUE(db.runScript(serverSchemaSql(), cause)) << cause;
   EXPECT_EQ(count("SELECT count(*) FROM drimo.drills"), 3);
-  EXPECT_EQ(count("SELECT count(*) FROM pg_policies WHERE schemaname = 'drimo'"), 13);
+  EXPECT_EQ(count("SELECT count(*) FROM pg_policies WHERE schemaname = 'drimo'"), policies);
   // A pupil added again with another class moves there.
   addPupil("a", "4-1");
   EXPECT_EQ(count("SELECT count(*) FROM drimo.pupils WHERE class = '4-1'"), 2);

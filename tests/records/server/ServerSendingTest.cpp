@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PlayDrill.h"
 #include "ScopedVariable.h"
 #include "records/Database.h"
 #include "records/Recorder.h"
@@ -19,16 +20,6 @@
 
 namespace records::server {
 namespace {
-
-void playDrill(Recorder& r) {
-  r.drillStarted(drill::DrillKind::Even, 10);
-  r.problemShown(1, {7, 8, 56, 0, 0});
-  r.wrongDigit(1, drill::AnswerCell::Quotient, 9);
-  r.answeredRight(1);
-  r.problemShown(2, {3, 4, 12, 0, 0});
-  r.answeredRight(2);
-  r.resultsShown({1, 1, 50, 20});
-}
 
 std::int64_t waiting(const Location& where) {
   std::string cause;
@@ -48,8 +39,8 @@ struct Case {
 TEST(ServerSendingTest, OnlySettingsFilesStartSending) {
   const Case cases[] = {
       {nullptr, false, 0, ""},
-      {"host = 127.0.0.1\nport = 9\n", true, 3, ""},
-      {"hots = school\n", false, 3,
+      {"host = 127.0.0.1\nport = 9\n", true, 4, ""},
+      {"hots = school\n", false, 4,
        ":1: unknown setting \"hots\""},
   };
   for (const Case& c : cases) {
@@ -63,7 +54,7 @@ TEST(ServerSendingTest, OnlySettingsFilesStartSending) {
     Recorder recorder(folder.location(), errors);
     auto sender = SendingProcess::start(recorder, folder.location(), DRIMO_RECORDS_EXE, errors);
     recorder.start();
-    playDrill(recorder);
+    testing::playDrill(recorder);
     recorder.flush();
     EXPECT_EQ(sender != nullptr, c.sends) << c.userFile;
     if (sender) {

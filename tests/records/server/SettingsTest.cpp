@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ScopedVariable.h"
 #include "records/server/Settings.h"
 
 namespace records::server {
@@ -109,20 +110,17 @@ TEST_F(ServerSettingsFiles, ABadLineRefusesTheSettings) {
 }
 
 TEST_F(ServerSettingsFiles, PathsFollowTheBaseDirectories) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = config ? config : "";
-  ::setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
-  EXPECT_EQ(settingsPaths().user, "/somewhere/config/drimo/records.conf");
-  EXPECT_EQ(settingsPaths().system, "/etc/drimo/records.conf");
-  ::setenv("XDG_CONFIG_HOME", "relative", 1);  // ignored, as the rules say
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') {
-    EXPECT_EQ(settingsPaths().user, std::string(home) + "/.config/drimo/records.conf");
+  {
+    const testing::ScopedVariable config("XDG_CONFIG_HOME", "/somewhere/config");
+    const testing::ScopedVariable system("DRIMO_SYSTEM_CONFIG", "");
+    EXPECT_EQ(settingsPaths().user, "/somewhere/config/drimo/records.conf");
+    EXPECT_EQ(settingsPaths().system, "/etc/drimo/records.conf");
   }
-  if (config)
-    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  else
-    ::unsetenv("XDG_CONFIG_HOME");
+  const testing::ScopedVariable config("XDG_CONFIG_HOME", "relative");  // ignored, as the rules say
+  const testing::ScopedVariable home("HOME", "/home/pupil");
+  const testing::ScopedVariable system("DRIMO_SYSTEM_CONFIG", "/staged/records.conf");
+  EXPECT_EQ(settingsPaths().user, "/home/pupil/.config/drimo/records.conf");
+  EXPECT_EQ(settingsPaths().system, "/staged/records.conf");
 }
 
 TEST_F(ServerSettingsFiles, APasswordFileOthersCanReadIsRefused) {
