@@ -20,6 +20,7 @@
 #include "qt/recordspage/ClassView.h"
 #include "qt/recordspage/RecordsPage.h"
 #include "records/server/ClassReading.h"
+#include "tools/ShotDay.h"
 
 namespace {
 
@@ -32,13 +33,7 @@ records::server::Connection connectTo(const std::string& conninfo, std::string& 
 
 // Noon of a day given as YYYY-MM-DD in Japan's offset; or the last drill.
 records::Moment today(records::server::Connection& server, const char* day) {
-  constexpr std::int32_t Offset = 9 * 60;
-  int y = 0, m = 0, d = 0;
-  if (day && std::sscanf(day, "%d-%d-%d", &y, &m, &d) == 3) {
-    const std::chrono::sys_days date = std::chrono::year(y) / m / d;
-    return {(std::chrono::sys_seconds(date).time_since_epoch().count() + 12 * 3600 - Offset * 60) * 1000,
-            Offset};
-  }
+  if (const auto noon = tools::noonOf(day)) return *noon;
   std::string cause;
   const records::server::Result last = server.run(
       "SELECT started_ms, started_offset FROM drimo.drills ORDER BY started_ms DESC LIMIT 1", {}, cause);

@@ -143,7 +143,7 @@ int writeClass(const std::string& server, const std::string& className, int pupi
                                                     std::string&) { return rows.add(events), true; },
                                                 cause)
                                   : -1;
-    if (made < 0 || !rows.endPupil(tools::ServerRows::Arrival::Bulk, cause)) {
+    if (made < 0 || !rows.endPupil(tools::ServerRows::Arrival::ProblemsFirst, cause)) {
       std::cerr << "drimo_make_history: " << pupil << ": " << cause << '\n';
       return 1;
     }
@@ -202,6 +202,7 @@ int main(int argc, char** argv) {
       className = argv[i + 1];
     else if (option == "--pupils")
       pupils = std::atoi(argv[i + 1]);
+
     else
       return usage();
   }

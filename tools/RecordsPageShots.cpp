@@ -23,6 +23,7 @@
 #include "records/Database.h"
 #include "records/Progress.h"
 #include "records/Reading.h"
+#include "tools/ShotDay.h"
 
 namespace {
 
@@ -34,13 +35,7 @@ double cpuMilliseconds() { return 1000.0 * static_cast<double>(std::clock()) / C
 
 // Noon of a day given as YYYY-MM-DD, in Japan's offset; or of the last drill.
 records::Moment today(const std::string& file, const char* day) {
-  constexpr std::int32_t Offset = 9 * 60;
-  int y = 0, m = 0, d = 0;
-  if (day && std::sscanf(day, "%d-%d-%d", &y, &m, &d) == 3) {
-    const std::chrono::sys_days date = std::chrono::year(y) / m / d;
-    return {(std::chrono::sys_seconds(date).time_since_epoch().count() + 12 * 3600 - Offset * 60) * 1000,
-            Offset};
-  }
+  if (const auto noon = tools::noonOf(day)) return *noon;
   std::string cause;
   auto db = records::Database::open(file, records::Database::Access::ReadOnly, cause);
   if (db) {

@@ -74,7 +74,6 @@ ServerRows::~ServerRows() {
 }
 
 bool ServerRows::beginPupil(const std::string& pupil, const std::string& className, std::string& cause) {
-  pupilName_ = pupil;
   pupil_ = copyText(pupil);
   drills_.clear();
   problems_.clear();
@@ -140,23 +139,12 @@ bool ServerRows::endPupil(Arrival arrival, std::string& cause) {
                 " shown_ms, first_try, answer_ms) FROM STDIN",
                 problems_, cause);
   };
-  const bool bulk = arrival == Arrival::Bulk;
   const bool drillsFirst = arrival == Arrival::DrillsFirst;
   const bool written =
       run(server_, "BEGIN", {}, PGRES_COMMAND_OK, cause) &&
-      (!bulk || run(server_, "SET LOCAL session_replication_role = replica", {}, PGRES_COMMAND_OK, cause)) &&
       (!drillsFirst || copyDrills()) && copyProblems() && (drillsFirst || copyDrills()) &&
       copy(server_, "COPY drimo.wrong_digits (pupil, drill_id, place, seq, cell, digit, at_ms) FROM STDIN",
            wrongDigits_, cause) &&
-      (!bulk ||
-       run(server_,
-           "SELECT drimo.add_counts(ARRAY("
-           " SELECT ROW(p.pupil, (p.shown_ms / 1000 + d.started_offset * 60) / 86400, p.dividend,"
-           " p.divisor, count(*), count(*) FILTER (WHERE NOT p.first_try))::drimo.fact_days"
-           " FROM drimo.problems p JOIN drimo.drills d ON d.pupil = p.pupil AND d.id = p.drill_id"
-           " WHERE p.pupil = $1 AND p.first_try IS NOT NULL"
-           " GROUP BY p.pupil, (p.shown_ms / 1000 + d.started_offset * 60) / 86400, p.dividend, p.divisor))",
-           {pupilName_}, PGRES_TUPLES_OK, cause)) &&
       run(server_, "COMMIT", {}, PGRES_COMMAND_OK, cause);
   if (!written) run(server_, "ROLLBACK", {}, PGRES_COMMAND_OK, cause);
   return written;

@@ -1,6 +1,7 @@
 // A pupil's generated history into the school server's tables: the drill's
 // events folded into rows as the local record would keep them, and sent
-// with one COPY per table in one transaction a pupil. For filling a test or
+// with one COPY per table in one transaction a pupil (the server's triggers
+// count the facts as they do for the outbox's rows). For filling a test or
 // a benchmark server quickly; the program itself sends through its outbox.
 #pragma once
 
@@ -26,10 +27,8 @@ class ServerRows {
   bool beginPupil(const std::string& pupil, const std::string& className, std::string& cause);
   void add(const std::vector<records::Event>& events);
   // How the rows reach the server: as the outbox sends them (a drill's
-  // problems before the drill), the drill first, or in bulk with the
-  // server's triggers off (a superuser only) and the pupil's fact counts
-  // made afterwards in one statement, for speed.
-  enum class Arrival { ProblemsFirst, DrillsFirst, Bulk };
+  // problems before the drill), or the drill first.
+  enum class Arrival { ProblemsFirst, DrillsFirst };
   // The pupil's rows written, all or none.
   bool endPupil(Arrival arrival, std::string& cause);
 
@@ -44,7 +43,6 @@ class ServerRows {
   void addProblem(const Problem& problem);
 
   PGconn* server_ = nullptr;
-  std::string pupilName_;
   std::string pupil_;  // as COPY text
   std::string drills_, problems_, wrongDigits_;  // COPY text rows
   std::vector<Problem> open_;  // of the drill under way

@@ -1,15 +1,14 @@
 // Each figure is one grouped query with the values as parameters ($1 the
-// class or the pupil, $2 and $3 the period's first and next day in the
-// pupils' own seconds). A class is read pupil by pupil, each through an
-// index that starts with the pupil. Drills are found through (pupil,
-// started_ms), a day either side of the period, and the offset kept with
-// each drill decides its day, as on the pupil's own computer; facts come
-// from the counts the server keeps per pupil, day and month (FactDays.cpp),
-// not from the problem rows.
+// class or the pupil, then the period's first and next day: in the pupils'
+// own seconds for the drills, as day and month numbers for the counts). A
+// class is read pupil by pupil, each through an index that starts with the
+// pupil. Drills are found through (pupil, started_ms), a day either side of
+// the period, and the offset kept with each drill decides its day, as on the
+// pupil's own computer; facts come from the counts the server keeps per
+// pupil, day and month (FactDays.cpp), not from the problem rows.
 #include "records/server/ClassReading.h"
 
 #include <chrono>
-#include <cstdlib>
 
 namespace records::server {
 namespace {

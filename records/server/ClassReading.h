@@ -15,7 +15,6 @@
 #include "records/Events.h"
 #include "records/Progress.h"
 #include "records/ProgressPeriods.h"
-
 #include "records/server/Connection.h"
 
 namespace records::server {

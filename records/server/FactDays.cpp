@@ -68,36 +68,42 @@ LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
   DO UPDATE SET shown = f.shown + excluded.shown, missed = f.missed + excluded.missed;
 $fn$;
 
-CREATE OR REPLACE FUNCTION drimo.count_problem() RETURNS trigger
+-- Once a statement: the rows it inserted (those a conflict skipped are not
+-- among them), counted together.
+CREATE OR REPLACE FUNCTION drimo.count_problems() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
   PERFORM drimo.add_counts(ARRAY(
-    SELECT ROW(NEW.pupil, (NEW.shown_ms / 1000 + d.started_offset * 60) / 86400,
-               NEW.dividend, NEW.divisor, 1, (NOT NEW.first_try)::int)::drimo.fact_days
-      FROM drimo.drills d WHERE d.pupil = NEW.pupil AND d.id = NEW.drill_id));
-  RETURN NULL;
-END
-$fn$;
-DROP TRIGGER IF EXISTS count_problem ON drimo.problems;
-CREATE TRIGGER count_problem AFTER INSERT ON drimo.problems
-  FOR EACH ROW WHEN (NEW.first_try IS NOT NULL) EXECUTE FUNCTION drimo.count_problem();
-
-CREATE OR REPLACE FUNCTION drimo.count_drill() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
-BEGIN
-  PERFORM drimo.add_counts(ARRAY(
-    SELECT ROW(NEW.pupil, (p.shown_ms / 1000 + NEW.started_offset * 60) / 86400, p.dividend,
+    SELECT ROW(p.pupil, (p.shown_ms / 1000 + d.started_offset * 60) / 86400, p.dividend,
                p.divisor, count(*), count(*) FILTER (WHERE NOT p.first_try))::drimo.fact_days
-      FROM drimo.problems p
-     WHERE p.pupil = NEW.pupil AND p.drill_id = NEW.id AND p.first_try IS NOT NULL
-     GROUP BY (p.shown_ms / 1000 + NEW.started_offset * 60) / 86400, p.dividend, p.divisor));
+      FROM new_problems p JOIN drimo.drills d ON d.pupil = p.pupil AND d.id = p.drill_id
+     WHERE p.first_try IS NOT NULL
+     GROUP BY p.pupil, (p.shown_ms / 1000 + d.started_offset * 60) / 86400, p.dividend, p.divisor));
   RETURN NULL;
 END
 $fn$;
-DROP TRIGGER IF EXISTS count_drill ON drimo.drills;
-CREATE TRIGGER count_drill AFTER INSERT ON drimo.drills
-  FOR EACH ROW EXECUTE FUNCTION drimo.count_drill();
-REVOKE ALL ON FUNCTION drimo.count_problem(), drimo.count_drill(),
+DROP TRIGGER IF EXISTS count_problems ON drimo.problems;
+CREATE TRIGGER count_problems AFTER INSERT ON drimo.problems
+  REFERENCING NEW TABLE AS new_problems
+  FOR EACH STATEMENT EXECUTE FUNCTION drimo.count_problems();
+
+CREATE OR REPLACE FUNCTION drimo.count_drills() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+  PERFORM drimo.add_counts(ARRAY(
+    SELECT ROW(d.pupil, (p.shown_ms / 1000 + d.started_offset * 60) / 86400, p.dividend,
+               p.divisor, count(*), count(*) FILTER (WHERE NOT p.first_try))::drimo.fact_days
+      FROM new_drills d JOIN drimo.problems p ON p.pupil = d.pupil AND p.drill_id = d.id
+     WHERE p.first_try IS NOT NULL
+     GROUP BY d.pupil, (p.shown_ms / 1000 + d.started_offset * 60) / 86400, p.dividend, p.divisor));
+  RETURN NULL;
+END
+$fn$;
+DROP TRIGGER IF EXISTS count_drills ON drimo.drills;
+CREATE TRIGGER count_drills AFTER INSERT ON drimo.drills
+  REFERENCING NEW TABLE AS new_drills
+  FOR EACH STATEMENT EXECUTE FUNCTION drimo.count_drills();
+REVOKE ALL ON FUNCTION drimo.count_problems(), drimo.count_drills(),
                        drimo.add_counts(drimo.fact_days[]) FROM PUBLIC;
 )sql";
 
