@@ -24,6 +24,7 @@
 #include "records/Reading.h"
 #include "qt/TeacherDialogs.h"
 #include "qt/recordspage/DrillsView.h"
+#include "qt/recordspage/NotebookView.h"
 #include "qt/recordspage/FactMap.h"
 #include "qt/recordspage/FigureText.h"
 #include "qt/recordspage/PracticeView.h"
@@ -54,10 +55,10 @@ std::optional<records::Location> locationOf(const std::string& file) {
 
 // The sections, in the order a parent asks: the view and the step that
 // fills it.
-const RecordsPage::Section RecordsPage::Sections[5] = {
+const RecordsPage::Section RecordsPage::Sections[6] = {
     {"練習のようす", &RecordsPage::showPractice}, {"のびぐあい", &RecordsPage::showTrend},
     {"にがてな問題", &RecordsPage::showFacts},    {"ドリル", &RecordsPage::showDrills},
-    {"記録について", &RecordsPage::showRecord},
+    {"記録について", &RecordsPage::showRecord},   {"まちがいノート", &RecordsPage::showNotebook},
 };
 
 RecordsPage::RecordsPage(const std::string& recordFile, QWidget* parent)
@@ -139,7 +140,8 @@ void RecordsPage::buildControls() {
   sections_->setObjectName("sections");
   sections_->setAccessibleName(QString::fromUtf8("見るもの"));
   pages_ = new QStackedWidget;
-  QWidget* const views[] = {practice_, trend_, facts_, drills_, fileView_};  // as Sections
+  notebook_ = new NotebookView;
+  QWidget* const views[] = {practice_, trend_, facts_, drills_, fileView_, notebook_};  // as Sections
   for (std::size_t i = 0; i < std::size(Sections); ++i) {
     sections_->addItem(QString::fromUtf8(Sections[i].caption));
     pages_->addWidget(views[i]);
@@ -214,6 +216,15 @@ void RecordsPage::showSection(int index) {
 void RecordsPage::showPractice() { practice_->show(shown_, period()); }
 void RecordsPage::showTrend() { trend_->show(shown_, period()); }
 void RecordsPage::showFacts() { facts_->show(shown_); }
+
+void RecordsPage::showNotebook() {
+  std::string cause;
+  std::optional<std::vector<records::NotebookFact>> facts;
+  const records::Day today = records::localDay(clock());
+  if (record_.db) facts = records::readNotebook(*record_.db, today, {}, cause);
+  else if (record_.cause.empty()) facts.emplace();  // no record yet: nothing missed
+  notebook_->show(facts, today);
+}
 
 void RecordsPage::showDrills() {
   std::string cause;
