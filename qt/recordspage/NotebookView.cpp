@@ -22,7 +22,11 @@ QString factText(const records::NotebookFact& fact) {
 NotebookView::NotebookView(QWidget* parent) : QWidget(parent) {
   note_ = new QLabel;
   note_->setObjectName("notebookNote");
-  note_->setWordWrap(true);
+  // The rule, where a parent who wonders finds it.
+  note_->setToolTip(QString::fromUtf8(
+      "まちがえた問題はつぎの日に出てきます。そのとき１回で正解すると、2日、4日、8日と"
+      "間をあけてまた出てきて、4回つづけて正解するとノートから消えます。またまちがえると、"
+      "はじめからです。"));
   table_ = figureTable("notebookTable", QString::fromUtf8("まちがいノート"),
                        {QString::fromUtf8("問題"), QString::fromUtf8("段階"),
                         QString::fromUtf8("つぎの復習"), QString::fromUtf8("さいごにまちがえた日")});
@@ -51,9 +55,7 @@ void NotebookView::show(const std::optional<std::vector<records::NotebookFact>>&
   note_->setText(
       facts->empty()
           ? QString::fromUtf8("まちがいノートは空です。まちがえた問題は、つぎの日から「ドリモ ふくしゅう」に出てきます。")
-          : QString::fromUtf8("きょう復習する問題: %1　ノートの問題: %2　"
-                              "（まちがえた問題はつぎの日に、１回で正解するたびに 2日、4日、8日あけて出てきて、"
-                              "そのあとノートから消えます）")
+          : QString::fromUtf8("きょう復習する問題: %1　ノートの問題: %2")
                 .arg(countText(due), countText(static_cast<std::int64_t>(facts->size()))));
 }
 
