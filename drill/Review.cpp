@@ -36,7 +36,8 @@ std::int32_t keepDueFacts(core::ProblemTables& tables, std::span<const core::TPr
     const bool twice = std::any_of(kept.begin(), kept.end(), isIt);
     if (isDue && !twice) kept.push_back(problem);
   }
-  for (std::size_t i = 0; i < kept.size(); ++i) core::copyProblemFields(kept[i], tables.Problems[i]);
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    core::copyProblemFields(kept[i], tables.Problems[i]);
   tables.ProblemCount = static_cast<std::int32_t>(kept.size());
   return tables.ProblemCount;
 }

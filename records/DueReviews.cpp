@@ -19,9 +19,12 @@ std::vector<core::TProblem> DueReviews::dueToday() {
   OpenedRecord record = openForReading(file_, at);
   std::string cause = record.cause;
   std::optional<std::vector<NotebookFact>> facts;
-  if (record.db) facts = readNotebook(*record.db, localDay(at), {.dueOnly = true, .missedSince = std::nullopt}, cause);
+  if (record.db)
+    facts = readNotebook(*record.db, localDay(at), {.dueOnly = true, .missedSince = std::nullopt},
+                         cause);
   if (!facts) {
-    if (!cause.empty() && !told_) errors_ << "drimo: the review cannot read the record: " << cause << '\n';
+    if (!cause.empty() && !told_)
+      errors_ << "drimo: the review cannot read the record: " << cause << '\n';
     told_ = told_ || !cause.empty();
     return due;
   }

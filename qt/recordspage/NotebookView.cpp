@@ -12,8 +12,12 @@ namespace qtui {
 namespace {
 
 QString factText(const records::NotebookFact& fact) {
-  QString text = QString("%1 ÷ %2 ＝ %3").arg(fact.dividend).arg(fact.divisor).arg(fact.dividend / fact.divisor);
-  if (fact.dividend % fact.divisor != 0) text += QString::fromUtf8(" あまり %1").arg(fact.dividend % fact.divisor);
+  QString text = QString("%1 ÷ %2 ＝ %3")
+                     .arg(fact.dividend)
+                     .arg(fact.divisor)
+                     .arg(fact.dividend / fact.divisor);
+  if (fact.dividend % fact.divisor != 0)
+    text += QString::fromUtf8(" あまり %1").arg(fact.dividend % fact.divisor);
   return text;
 }
 
@@ -27,9 +31,10 @@ NotebookView::NotebookView(QWidget* parent) : QWidget(parent) {
       "まちがえた問題はつぎの日に出てきます。そのとき１回で正解すると、2日、4日、8日と"
       "間をあけてまた出てきて、4回つづけて正解するとノートから消えます。またまちがえると、"
       "はじめからです。"));
-  table_ = figureTable("notebookTable", QString::fromUtf8("まちがいノート"),
-                       {QString::fromUtf8("問題"), QString::fromUtf8("段階"),
-                        QString::fromUtf8("つぎの復習"), QString::fromUtf8("さいごにまちがえた日")});
+  table_ =
+      figureTable("notebookTable", QString::fromUtf8("まちがいノート"),
+                  {QString::fromUtf8("問題"), QString::fromUtf8("段階"),
+                   QString::fromUtf8("つぎの復習"), QString::fromUtf8("さいごにまちがえた日")});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(note_);
   layout->addWidget(table_, 1);
@@ -41,7 +46,8 @@ void NotebookView::show(const std::optional<std::vector<records::NotebookFact>>&
   const int steps = static_cast<int>(std::size(records::ReviewGaps));
   for (const records::NotebookFact& fact : facts.value_or(std::vector<records::NotebookFact>{})) {
     if (fact.divisor <= 0) continue;
-    const QString due = records::isDue(fact, today) ? QString::fromUtf8("きょう") : dayText(fact.place.due);
+    const QString due =
+        records::isDue(fact, today) ? QString::fromUtf8("きょう") : dayText(fact.place.due);
     rows.push_back({factText(fact), QString("%1 / %2").arg(fact.place.step + 1).arg(steps), due,
                     dayText(fact.lastMissed)});
   }
@@ -50,13 +56,14 @@ void NotebookView::show(const std::optional<std::vector<records::NotebookFact>>&
     note_->setText(QString::fromUtf8("記録を読めませんでした。"));
     return;
   }
-  const auto due = std::count_if(facts->begin(), facts->end(),
-                                 [today](const records::NotebookFact& f) { return records::isDue(f, today); });
-  note_->setText(
-      facts->empty()
-          ? QString::fromUtf8("まちがいノートは空です。まちがえた問題は、つぎの日から「ドリモ ふくしゅう」に出てきます。")
-          : QString::fromUtf8("きょう復習する問題: %1　ノートの問題: %2")
-                .arg(countText(due), countText(static_cast<std::int64_t>(facts->size()))));
+  const auto due =
+      std::count_if(facts->begin(), facts->end(),
+                    [today](const records::NotebookFact& f) { return records::isDue(f, today); });
+  note_->setText(facts->empty() ? QString::fromUtf8("まちがいノートは空です。まちがえた問題は、つぎ"
+                                                    "の日から「ドリモ ふくしゅう」に出てきます。")
+                                : QString::fromUtf8("きょう復習する問題: %1　ノートの問題: %2")
+                                      .arg(countText(due),
+                                           countText(static_cast<std::int64_t>(facts->size()))));
 }
 
 }  // namespace qtui

@@ -76,7 +76,8 @@ class NotebookReading : public ::testing::Test {
 
   using Fact = std::tuple<int, int, int, std::string>;  // dividend, divisor, step, due
   std::vector<Fact> read(const records::NotebookFilter& filter) {
-    records::OpenedFile opened = records::openRecordFile(record_.file(), 1000, {0, handmade::Japan});
+    records::OpenedFile opened =
+        records::openRecordFile(record_.file(), 1000, {0, handmade::Japan});
     std::string cause;
     const Day today = records::localDay(notebooktest::notebookToday());
     const auto facts = records::readNotebook(*opened.db, today, filter, cause);
@@ -92,18 +93,17 @@ class NotebookReading : public ::testing::Test {
 
 TEST_F(NotebookReading, DueFirstThenByTheDayTheyComeBack) {
   EXPECT_EQ(read({}), (std::vector<Fact>{{7, 2, 0, "2026-12-02"},
-                                          {6, 2, 1, "2026-12-04"},
-                                          {9, 3, 0, "2026-12-04"},
-                                          {60, 9, 0, "2026-12-04"},
-                                          {8, 4, 0, "2026-12-05"}}));
+                                         {6, 2, 1, "2026-12-04"},
+                                         {9, 3, 0, "2026-12-04"},
+                                         {60, 9, 0, "2026-12-04"},
+                                         {8, 4, 0, "2026-12-05"}}));
 }
 
 TEST_F(NotebookReading, FiltersTakeTheDueOrTheRecentlyMissed) {
   EXPECT_EQ(read({.dueOnly = true, .missedSince = std::nullopt}).size(), 4u);
   EXPECT_EQ(read({.dueOnly = false, .missedSince = handmade::date(2026, 12, 3)}),
-            (std::vector<Fact>{{9, 3, 0, "2026-12-04"},
-                               {60, 9, 0, "2026-12-04"},
-                               {8, 4, 0, "2026-12-05"}}));
+            (std::vector<Fact>{
+                {9, 3, 0, "2026-12-04"}, {60, 9, 0, "2026-12-04"}, {8, 4, 0, "2026-12-05"}}));
 }
 
 TEST_F(NotebookReading, AForgottenRecordLeavesAnEmptyNotebook) {

@@ -36,7 +36,9 @@ class ReviewForm : public drilltest::DrillTest {
     }
     return facts;
   }
-  static std::set<Fact> setOf(const std::vector<Fact>& facts) { return {facts.begin(), facts.end()}; }
+  static std::set<Fact> setOf(const std::vector<Fact>& facts) {
+    return {facts.begin(), facts.end()};
+  }
 
   notebooktest::NotebookRecordFile record_;
   records::Moment now_ = notebooktest::notebookToday();
@@ -69,7 +71,8 @@ TEST_F(ReviewForm, FewerChosenThanDueTakesTheCountChosen) {
   for (int divisor = 1; divisor <= 9; ++divisor) problems.push_back({divisor * 5, divisor, 1});
   for (int divisor = 1; divisor <= 3; ++divisor) problems.push_back({divisor * 7, divisor, 1});
   const std::int64_t start = handmade::msAt(handmade::date(2026, 12, 3), 18, 0);
-  handmade::drill(events, 999, "even", start, handmade::Japan, problems, std::nullopt, start + 60'000);
+  handmade::drill(events, 999, "even", start, handmade::Japan, problems, std::nullopt,
+                  start + 60'000);
   {
     records::OpenedFile opened = records::openRecordFile(record_.file(), 1000, now_);
     std::string cause;
