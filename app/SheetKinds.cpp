@@ -150,8 +150,7 @@ const SheetKindRow* sheetKindNamed(std::string_view name) {
 std::optional<std::string> emptyNotebook(const SheetOrder& order) {
   if (!sheetKind(order.kind).notebook || !order.facts.empty()) return std::nullopt;
   if (order.dueOnly) return "まちがいノートに、きょう復習する問題はありません。";
-  if (order.missedSince)
-    return "まちがいノートに、その日からまちがえた問題はありません。";
+  if (order.missedSince) return "まちがいノートに、その日からまちがえた問題はありません。";
   return "まちがいノートに問題がありません。まちがえた問題がまだないか、すべて覚えました。";
 }
 

@@ -49,8 +49,8 @@ std::string quoted(std::string_view text) { return "'" + files::printable(text) 
 
 // The options that take the next argument as their value: a value such as
 // "-h" is the option's, not a request for help.
-constexpr std::string_view OptionsWithValue[] = {"--seed", "--paper", "--rows",   "--count",
-                                                 "--layout", "--since", "-o", "--output"};
+constexpr std::string_view OptionsWithValue[] = {"--seed",   "--paper", "--rows", "--count",
+                                                 "--layout", "--since", "-o",     "--output"};
 
 bool takesValue(std::string_view arg) {
   return std::find(std::begin(OptionsWithValue), std::end(OptionsWithValue), arg) !=

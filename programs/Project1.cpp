@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
   qtui::SystemPrinter printer;  // outlives the form that prints on it
   const std::optional<records::Location> location = records::locate();
   records::Recorder recorder(location, std::cerr);  // outlives the form it listens to
-  records::DueReviews due(location ? location->file() : std::string(),
-                          [&recorder] { recorder.flush(); }, std::cerr);
+  records::DueReviews due(
+      location ? location->file() : std::string(), [&recorder] { recorder.flush(); }, std::cerr);
   qtui::startup::Span building(qtui::startup::Phase::Form);
   app::TForm1 form;
   building.end();

@@ -88,8 +88,9 @@ int main(int argc, char** argv) {
   // The mistake notebook of the record in XDG_DATA_HOME, or its empty
   // notebook's words.
   const std::optional<records::Location> location = records::locate();
-  window.readNotebook = [file = location ? location->file() : std::string()](app::SheetOrder& order) {
-    command::fillNotebookFacts(order, file, records::now());
+  const std::string record = location ? location->file() : std::string();
+  window.readNotebook = [record](app::SheetOrder& order) {
+    command::fillNotebookFacts(order, record, records::now());
   };
   window.findChild<QComboBox*>("list")->setCurrentIndex(3);
   if (!window.grab().toImage().save(folder + "/sheet-window-missed.png")) return 1;

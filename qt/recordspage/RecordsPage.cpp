@@ -24,9 +24,9 @@
 #include "records/Reading.h"
 #include "qt/TeacherDialogs.h"
 #include "qt/recordspage/DrillsView.h"
-#include "qt/recordspage/NotebookView.h"
 #include "qt/recordspage/FactMap.h"
 #include "qt/recordspage/FigureText.h"
+#include "qt/recordspage/NotebookView.h"
 #include "qt/recordspage/PracticeView.h"
 #include "qt/recordspage/ProgressReport.h"
 #include "qt/recordspage/RecordFileView.h"
@@ -141,7 +141,8 @@ void RecordsPage::buildControls() {
   sections_->setAccessibleName(QString::fromUtf8("見るもの"));
   pages_ = new QStackedWidget;
   notebook_ = new NotebookView;
-  QWidget* const views[] = {practice_, trend_, facts_, drills_, fileView_, notebook_};  // as Sections
+  // As Sections.
+  QWidget* const views[] = {practice_, trend_, facts_, drills_, fileView_, notebook_};
   for (std::size_t i = 0; i < std::size(Sections); ++i) {
     sections_->addItem(QString::fromUtf8(Sections[i].caption));
     pages_->addWidget(views[i]);
@@ -222,7 +223,8 @@ void RecordsPage::showNotebook() {
   std::optional<std::vector<records::NotebookFact>> facts;
   const records::Day today = records::localDay(clock());
   if (record_.db) facts = records::readNotebook(*record_.db, today, {}, cause);
-  else if (record_.cause.empty()) facts.emplace();  // no record yet: nothing missed
+  // No record yet: nothing was missed.
+  if (!record_.db && record_.cause.empty()) facts.emplace();
   notebook_->show(facts, today);
 }
 

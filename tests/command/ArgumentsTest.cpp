@@ -100,8 +100,8 @@ TEST(ArgumentsTest, SheetsOfOnesOwn) {
 
   const PrintRequest missed = request({"missed", "--since", "2026-12-01", "--count", "20"});
   EXPECT_EQ(missed.order.kind, SheetKind::Missed);
-  EXPECT_EQ(missed.order.missedSince, std::chrono::sys_days(std::chrono::year(2026) /
-                                                            std::chrono::December / 1));
+  EXPECT_EQ(missed.order.missedSince,
+            std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 1));
   EXPECT_FALSE(missed.order.dueOnly);
   EXPECT_TRUE(request({"missed", "--due"}).order.dueOnly);
 
