@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/Form1.h"
+#include "files/Printable.h"
 #include "qt/Application.h"
 #include "qt/PrinterSystem.h"
 #include "qt/StartupTrace.h"
@@ -20,7 +21,7 @@ std::optional<qtui::Program> chosenProgram(int argc, char** argv) {
   if (argc <= 1) return qtui::Program::Drill;
   const bool review = std::strcmp(argv[1], "--review") == 0;
   if (review && argc == 2) return qtui::Program::Review;
-  std::cerr << "drimo: unknown option '" << argv[review ? 2 : 1]
+  std::cerr << "drimo: unknown option '" << files::printable(argv[review ? 2 : 1])
             << "'; drimo takes no option but --review\n";
   return std::nullopt;
 }
