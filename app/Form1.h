@@ -3,10 +3,13 @@
 // worksheet printer do the work in their own folders.
 #pragma once
 
+#include <functional>
+
 #include "core/DrillState.h"
 #include "core/Problem.h"
 #include "core/Random.h"
 #include "drill/DrillView.h"
+#include "drill/DueFacts.h"
 #include "vcl/Forms.h"
 #include "vcl/Printers.h"
 #include "worksheet/WorksheetState.h"
@@ -48,6 +51,9 @@ class TForm1 : public vcl::TForm {
   // Told what happens in a drill (the learning record); no one unless the
   // program sets a listener.
   drill::DrillEvents* Events = &nobody_;
+  // The facts due for review in a review window (drimo --review): the drill
+  // buttons then draw from them. None in the pupil's usual window.
+  drill::DueFacts* Review = nullptr;
 
   // --- Problem display -----------------------------------------------------
   TEdit Edit1{this, "Edit1"};      // number of the problem on screen
@@ -297,6 +303,7 @@ class TForm1 : public vcl::TForm {
   void bindEvents();
   // The controls and state the drill works on.
   drill::DrillView drillView();
+  void startReview(drill::DrillKind kind, const std::function<void()>& buildList);
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "drill/AnswerCheck.h"
 #include "drill/DrillStart.h"
 #include "drill/Results.h"
+#include "drill/Review.h"
 
 namespace app {
 
@@ -58,6 +59,7 @@ drill::DrillView TForm1::drillView() {
 }
 
 void TForm1::Button31Click(TObject* Sender) {
+  if (Review) return startReview(drill::DrillKind::Even, [&] { Button27Click(Sender); });
   auto view = drillView();
   drill::clearForNewDrill(view);
   Button27Click(Sender);  // even-division list
@@ -66,6 +68,7 @@ void TForm1::Button31Click(TObject* Sender) {
 }
 
 void TForm1::Button29Click(TObject* Sender) {
+  if (Review) return startReview(drill::DrillKind::Remainder, [&] { Button13Click(Sender); });
   auto view = drillView();
   drill::clearForNewDrill(view);
   Button13Click(Sender);  // remainder list
@@ -74,12 +77,29 @@ void TForm1::Button29Click(TObject* Sender) {
 }
 
 void TForm1::Button30Click(TObject* Sender) {
+  if (Review)
+    return startReview(drill::DrillKind::Hard, [&] {
+      Button14Click(Sender);  // hard list
+      drill::copyHardList(Tables);
+    });
   auto view = drillView();
   drill::clearForNewDrill(view);
   Button14Click(Sender);  // hard list
   Button16Click(Sender);  // shuffled
   drill::copyHardList(Tables);
   drill::beginDrill(view, drill::DrillKind::Hard);
+}
+
+// A review: the kind's list, of it the facts due today, shuffled.
+void TForm1::startReview(drill::DrillKind kind, const std::function<void()>& buildList) {
+  auto view = drillView();
+  const std::vector<core::TProblem> due = Review->dueToday();
+  buildList();
+  const std::int32_t count = drill::keepDueFacts(Tables, due);
+  if (count == 0) return drill::sayNothingDue(view, kind);
+  drill::clearForNewDrill(view);
+  Button6Click(nullptr);  // shuffled
+  drill::beginDrill(view, kind, count);
 }
 
 void TForm1::Button32Click(TObject* /*Sender*/) {

@@ -43,6 +43,7 @@ std::int32_t problemsLayoutHolds(const worksheet::LayoutInputs& in, const PageSi
 std::optional<std::string> sheetRefusal(const SheetOrder& order, const PageSize& page) {
   // The presets are laid out to fit their own page.
   if (order.isPreset()) return std::nullopt;
+  if (auto empty = emptyNotebook(order)) return empty;
   const SheetKindRow& kind = sheetKind(order.kind);
   const worksheet::LayoutInputs layout = order.layout.value_or(kind.layout);
   // A problem needs the cells across its preset gives it: the numbers, the

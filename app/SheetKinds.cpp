@@ -7,6 +7,7 @@
 #include "app/SheetFit.h"
 #include "app/SheetOrder.h"
 #include "core/ProblemLists.h"
+#include "core/Shuffle.h"
 
 namespace app {
 namespace {
@@ -63,6 +64,19 @@ void chosenTimes(TForm1& f, const SheetOrder& order) {
   f.Button6Click(nullptr);
 }
 
+// The notebook's facts as the order holds them, the due ones first: each
+// group shuffled on its own, so that --count takes the due ones first.
+void notebookFacts(TForm1& f, const SheetOrder& order) {
+  const std::size_t n = std::min(order.facts.size(), f.Tables.Problems.size());
+  for (std::size_t i = 0; i < n; ++i) core::copyProblemFields(order.facts[i], f.Tables.Problems[i]);
+  const auto count = static_cast<std::int32_t>(n);
+  const std::int32_t due = std::clamp(order.factsDue, 0, count);
+  const std::span<core::TProblem> table(f.Tables.Problems);
+  core::shuffleProblems(table.first(static_cast<std::size_t>(due)), due, f.Rng);
+  core::shuffleProblems(table.subspan(static_cast<std::size_t>(due)), count - due, f.Rng);
+  f.Tables.ProblemCount = count;
+}
+
 // The problems one page holds on the form's printer, all of them when the
 // layout holds none (the panel then raises its own error).
 std::int32_t problemsPerPage(TForm1& f, const worksheet::LayoutInputs& layout) {
@@ -109,6 +123,11 @@ constexpr SheetKindRow Kinds[] = {
      "divisions with a remainder (324 in all)"},
     {SheetKind::Hard, "hard", "むずかしい", false, SheetKind::Hard, 100, LongLayout, hardOnes,
      &TForm1::Button15Click, false, "the 100 hard problems"},
+    {SheetKind::Missed, "missed", "まちがえた問題", false, SheetKind::Missed, 100, LongLayout,
+     notebookFacts, &TForm1::Button11Click, false,
+     "the divisions of the mistake notebook, those due for review first;\n"
+     "--due: only those due today, --since DATE: those missed on or\n"
+     "after DATE (2026-12-01)", true},
 };
 // clang-format on
 
@@ -126,6 +145,13 @@ const SheetKindRow* sheetKindNamed(std::string_view name) {
   for (const SheetKindRow& row : Kinds)
     if (row.name == name) return &row;
   return nullptr;
+}
+
+std::optional<std::string> emptyNotebook(const SheetOrder& order) {
+  if (!sheetKind(order.kind).notebook || !order.facts.empty()) return std::nullopt;
+  if (order.dueOnly) return "まちがいノートに、きょう復習する問題はありません。";
+  if (order.missedSince) return "まちがいノートに、その日からまちがえた問題はありません。";
+  return "まちがいノートに問題がありません。まちがえた問題がまだないか、すべて覚えました。";
 }
 
 std::int32_t problemsAvailable(const SheetOrder& order) {

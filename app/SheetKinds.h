@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "vcl/Controls.h"
@@ -27,6 +29,7 @@ enum class SheetKind {
   Even,          // divisions that come out even
   Remainder,     // divisions with a remainder
   Hard,          // the hard list
+  Missed,        // the facts of the mistake notebook
 };
 
 struct SheetKindRow {
@@ -48,6 +51,9 @@ struct SheetKindRow {
   void (TForm1::*print)(vcl::TObject* sender);
   bool choosesRows;       // the times rows and "0 なし" shape it
   std::string_view help;  // one's own: a line or two for --help
+  // Its list is the order's facts from the mistake notebook: --due and
+  // --since choose them.
+  bool notebook = false;
 };
 
 std::span<const SheetKindRow> sheetKinds();
@@ -60,6 +66,10 @@ const SheetKindRow* sheetKindNamed(std::string_view name);
 // print routine. A preset prints its own count and layout; one's own the
 // order's, or the row's where the order leaves them open.
 void printKind(TForm1& form, const SheetKindRow& kind, const SheetOrder& order);
+
+// Why a sheet of the notebook has nothing to print, in a teacher's words;
+// nothing when it has facts (or is no such sheet).
+std::optional<std::string> emptyNotebook(const SheetOrder& order);
 
 // How many problems the kind's list holds for the order (the rows it ticks):
 // the most a sheet of one's own prints.

@@ -7,13 +7,16 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/SheetKinds.h"
+#include "core/Problem.h"
 #include "vcl/Paper.h"
 #include "worksheet/PageLayout.h"
 
@@ -43,6 +46,15 @@ struct SheetOrder {
   std::int32_t copies = 1;
   // Stands for every clock reading of the shuffles; none: the clock.
   std::optional<std::uint32_t> seed;
+
+  // A sheet of the mistake notebook: which of its facts (only those due
+  // today, or those missed on or after a day), and the facts themselves,
+  // due ones first, with how many are due. The program that holds the
+  // learning record fills them in; the sheet prints what it is given.
+  bool dueOnly = false;
+  std::optional<std::chrono::sys_days> missedSince;
+  std::vector<core::TProblem> facts;
+  std::int32_t factsDue = 0;
 
   bool isPreset() const { return sheetKind(kind).preset; }
 

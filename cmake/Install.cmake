@@ -6,8 +6,10 @@ include(GNUInstallDirs)
 install(TARGETS drimo drimo-worksheet drimo-records RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(DRIMO_DIST ${PROJECT_SOURCE_DIR}/dist)
-# The pupils' window, and the teachers' worksheet window ("ドリモ プリント").
-install(FILES ${DRIMO_DIST}/${DRIMO_APP_ID}.desktop ${DRIMO_DIST}/${DRIMO_APP_ID}.Worksheet.desktop
+# The pupils' window, its review ("ドリモ ふくしゅう") and the teachers' worksheet
+# window ("ドリモ プリント").
+install(FILES ${DRIMO_DIST}/${DRIMO_APP_ID}.desktop ${DRIMO_DIST}/${DRIMO_APP_ID}.Review.desktop
+              ${DRIMO_DIST}/${DRIMO_APP_ID}.Worksheet.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${DRIMO_DIST}/${DRIMO_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -48,8 +49,8 @@ std::string quoted(std::string_view text) { return "'" + files::printable(text) 
 
 // The options that take the next argument as their value: a value such as
 // "-h" is the option's, not a request for help.
-constexpr std::string_view OptionsWithValue[] = {"--seed",   "--paper", "--rows",  "--count",
-                                                 "--layout", "-o",      "--output"};
+constexpr std::string_view OptionsWithValue[] = {"--seed",   "--paper", "--rows", "--count",
+                                                 "--layout", "--since", "-o",     "--output"};
 
 bool takesValue(std::string_view arg) {
   return std::find(std::begin(OptionsWithValue), std::end(OptionsWithValue), arg) !=
@@ -120,6 +121,22 @@ std::optional<worksheet::LayoutInputs> layoutList(std::string_view text) {
   return worksheet::LayoutInputs{values[0], values[1], values[2], values[3]};
 }
 
+// "2026-12-01": a day of the calendar, nothing else.
+std::optional<std::chrono::sys_days> isoDay(std::string_view text) {
+  auto number = [&](std::size_t at, std::size_t digits) -> std::optional<int> {
+    if (text.size() < at + digits) return std::nullopt;
+    return wholeNumber<int>(text.substr(at, digits));
+  };
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const auto y = number(0, 4), m = number(5, 2), d = number(8, 2);
+  if (!y || !m || !d || *y < 1 || *m < 1 || *d < 1) return std::nullopt;
+  const std::chrono::year_month_day day{std::chrono::year(*y),
+                                        std::chrono::month(static_cast<unsigned>(*m)),
+                                        std::chrono::day(static_cast<unsigned>(*d))};
+  if (!day.ok()) return std::nullopt;
+  return std::chrono::sys_days(day);
+}
+
 class Parser {
  public:
   explicit Parser(const std::vector<std::string>& args) : args_(args) {}
@@ -167,6 +184,15 @@ class Parser {
     if (name == "--no-zero") {
       noZeroGiven_ = true;
       return flag(order_.noZero, true);
+    }
+    if (name == "--due") return flag(order_.dueOnly, true);
+    if (name == "--since") {
+      const auto v = needValue();
+      if (!v) return missing();
+      const auto day = isoDay(*v);
+      if (!day) return "date " + quoted(*v) + " is not a day such as 2026-12-01";
+      order_.missedSince = *day;
+      return std::nullopt;
     }
     if (name == "--seed") {
       const auto v = needValue();
@@ -263,6 +289,11 @@ class Parser {
     if (order_.noZero && !std::any_of(order_.rows.begin() + 1, order_.rows.end(),
                                       [](bool ticked) { return ticked; }))
       return UsageError{"--no-zero leaves no row to print: it skips row 0"};
+    if (!sheet_->notebook && (order_.dueOnly || order_.missedSince))
+      return UsageError{std::string(order_.dueOnly ? "--due" : "--since") +
+                        " is for the missed sheet only, not " + sheet};
+    if (order_.dueOnly && order_.missedSince)
+      return UsageError{"--due and --since cannot be used together"};
     if (printer_ && file_) return UsageError{"-o and --printer cannot be used together"};
     if (printer_ && force_) return UsageError{"--force is for a PDF file, not --printer"};
 
@@ -291,6 +322,8 @@ std::string usageText() {
          "       drimo-worksheet times [--rows 1-9|LIST] [--no-zero] [--count N]\n"
          "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
          "       drimo-worksheet even|remainder|hard [--count N]\n"
+         "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
+         "       drimo-worksheet missed [--due | --since DATE] [--count N]\n"
          "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
          "       drimo-worksheet --help | --version\n";
 }
@@ -341,6 +374,8 @@ std::string helpText() {
       "  --rows LIST          times rows, such as 1-9 or 2,3,7-9\n"
       "  --no-zero            times facts without the factor 0\n"
       "  --count N            problems on the sheet\n"
+      "  --due                missed sheet: only the problems due for review today\n"
+      "  --since DATE         missed sheet: only the problems missed on or after DATE\n"
       "  --layout R,C,L,W     rows, columns, character lines and cells per problem\n"
       "  --help, --version\n"
       "\nExit status: 0 printed, 1 the sheet could not be printed or written,\n"

@@ -19,6 +19,11 @@ constexpr std::string_view StandardOutput = "-";
 // when the order cannot be printed there, nothing when it can.
 std::optional<int> refused(const app::SheetOrder& order, vcl::TPrinterBackend& printer,
                            std::ostream& err) {
+  // Nothing to print is no fault of the command line.
+  if (const auto empty = app::emptyNotebook(order)) {
+    err << Program << ": " << *empty << "\n";
+    return NotPrinted;
+  }
   try {
     const std::optional<std::string> why = app::sheetRefusal(order, printer);
     if (!why) return std::nullopt;

@@ -1,6 +1,7 @@
 // Drill start and problem display.
 #include "drill/DrillStart.h"
 
+#include <algorithm>
 #include <string>
 
 #include "drill/Narration.h"
@@ -55,9 +56,9 @@ void copyHardList(core::ProblemTables& tables) {
                             tables.Problems[static_cast<std::size_t>(i)]);
 }
 
-void beginDrill(DrillView& view, DrillKind kind) {
+void beginDrill(DrillView& view, DrillKind kind, std::int32_t available) {
   core::DrillState& drill = view.Drill;
-  drill.DrillSize = drillSizeFor(view.RadioGroup1.ItemIndex());
+  drill.DrillSize = std::min(drillSizeFor(view.RadioGroup1.ItemIndex()), available);
   view.Events.drillStarted(kind, drill.DrillSize);
   for (std::int32_t i = 0; i < drill.DrillSize; ++i)
     view.Tables.Problems[static_cast<std::size_t>(i)].Status = core::StatusNotShown;

@@ -27,8 +27,9 @@ void clearForNewDrill(DrillView& view);
 void copyHardList(core::ProblemTables& tables);
 
 // The second half of every start: the drill size from the problem-count
-// choice, fresh slots, problem 1 on screen, the keypad open.
-void beginDrill(DrillView& view, DrillKind kind);
+// choice (no more than the problems available: a review with fewer facts
+// due is shorter), fresh slots, problem 1 on screen, the keypad open.
+void beginDrill(DrillView& view, DrillKind kind, std::int32_t available = core::ProblemsSize);
 
 // Shows the next problem: number, signs and the three problem cells, with the
 // entry back at the quotient. The answer cells are left as they are.

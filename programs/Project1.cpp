@@ -1,21 +1,47 @@
 // Start-up: set up the application, create the main window, run until it is
 // closed. The learning record listens to the drill and opens its file only
 // once the first frame is on screen; then, when settings name a school
-// server, the helper that sends to it starts beside the window.
+// server, the helper that sends to it starts beside the window. With --review the same window reviews
+// the facts the notebook has due today; no other option is taken.
+#include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "app/Form1.h"
+#include "files/Printable.h"
 #include "qt/Application.h"
 #include "qt/PrinterSystem.h"
 #include "qt/StartupTrace.h"
+#include "records/DueReviews.h"
 #include "records/Recorder.h"
 #include "records/server/SendingProcess.h"
 
+namespace {
+
+// The program chosen by the command line, or none (said on standard error).
+std::optional<qtui::Program> chosenProgram(int argc, char** argv) {
+  if (argc <= 1) return qtui::Program::Drill;
+  const bool review = std::strcmp(argv[1], "--review") == 0;
+  if (review && argc == 2) return qtui::Program::Review;
+  std::cerr << "drimo: unknown option '" << files::printable(argv[review ? 2 : 1])
+            << "'; drimo takes no option but --review\n";
+  return std::nullopt;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  qtui::Application application(argc, argv);
+  const std::optional<qtui::Program> program = chosenProgram(argc, argv);
+  if (!program) return 2;
+  // The command line is ours alone; Qt reads none of it.
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  qtui::Application application(qtArgc, qtArgv, *program);
   qtui::SystemPrinter printer;  // outlives the form that prints on it
-  const auto location = records::locate();
+  const std::optional<records::Location> location = records::locate();
   records::Recorder recorder(location, std::cerr);  // outlives the form it listens to
+  records::DueReviews due(
+      location ? location->file() : std::string(), [&recorder] { recorder.flush(); }, std::cerr);
   std::unique_ptr<records::server::SendingProcess> sending;  // only with a school server's settings
   qtui::startup::Span building(qtui::startup::Phase::Form);
   app::TForm1 form;
@@ -23,6 +49,10 @@ int main(int argc, char** argv) {
   form.Printer.SetBackend(&printer);
   form.PrinterSetupDialog1.OnExecute = [&printer] { return printer.runSetupDialog(); };
   form.Events = &recorder;
+  if (*program == qtui::Program::Review) {
+    form.SetCaption(qtui::programTitle(*program));
+    form.Review = &due;
+  }
   const int status = application.Run(form, [&] {
     sending = records::server::SendingProcess::start(
         recorder, location, records::server::helperBesideProgram(), std::cerr);

@@ -6,14 +6,23 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "command/NotebookSheet.h"
 #include "command/SheetCommand.h"
 #include "qt/Application.h"
 #include "qt/teacherwindow/RunTeacherWindow.h"
+#include "records/Location.h"
 
 namespace {
+
+// The learning record a missed sheet reads; none without a home.
+std::string recordFile() {
+  const std::optional<records::Location> location = records::locate();
+  return location ? location->file() : std::string();
+}
 
 bool set(const char* name) {
   const char* value = std::getenv(name);
@@ -30,7 +39,11 @@ int openWindow(char* program) {
   int qtArgc = 1;
   char* qtArgv[] = {program, nullptr};
   qtui::Application application(qtArgc, qtArgv, qtui::Program::Worksheets);
-  return qtui::runTeacherWindow();
+  // A record that cannot be read leaves the notebook empty, which the
+  // window says.
+  return qtui::runTeacherWindow([file = recordFile()](app::SheetOrder& order) {
+    command::fillNotebookFacts(order, file, records::now());
+  });
 }
 
 }  // namespace
@@ -42,8 +55,13 @@ int main(int argc, char** argv) {
 
   const command::ParsedArguments parsed =
       command::parseArguments(std::vector<std::string>(argv + 1, argv + argc));
-  const auto* request = std::get_if<command::PrintRequest>(&parsed);
-  if (!request) return command::answerWithoutPrinting(parsed, std::cout, std::cerr);
+  const auto* parsedRequest = std::get_if<command::PrintRequest>(&parsed);
+  if (!parsedRequest) return command::answerWithoutPrinting(parsed, std::cout, std::cerr);
+  command::PrintRequest request = *parsedRequest;
+  if (const auto cause = command::fillNotebookFacts(request.order, recordFile(), records::now())) {
+    std::cerr << "drimo-worksheet: the learning record cannot be read: " << *cause << "\n";
+    return command::NotPrinted;
+  }
 
   qtui::preferOffscreenWithoutDisplay();
   qtui::keepToolkitNoticesQuiet();
@@ -51,5 +69,5 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   qtui::Application application(qtArgc, qtArgv, qtui::Program::Worksheets);
-  return command::printSheet(*request, std::cout, std::cerr);
+  return command::printSheet(request, std::cout, std::cerr);
 }

@@ -28,10 +28,17 @@ struct ProgramFacts {
 };
 constexpr ProgramFacts Programs[] = {
     {Program::Drill, "drimo", "ドリモ", DRIMO_APP_ID},
+    {Program::Review, "drimo", "ドリモ ふくしゅう", DRIMO_APP_ID ".Review"},
     {Program::Worksheets, "drimo-worksheet", "ドリモ プリント", DRIMO_APP_ID ".Worksheet"},
 };
 // The program running, for messages said before or without Qt.
 const ProgramFacts* running = &Programs[0];
+
+const ProgramFacts& factsOf(Program program) {
+  for (const ProgramFacts& facts : Programs)
+    if (facts.program == program) return facts;
+  return Programs[0];
+}
 
 // Said instead of Qt's own abort (which blames the installation) when there
 // is no desktop to show the window on.
@@ -139,8 +146,7 @@ struct Application::Impl {
 };
 
 Application::Application(int& argc, char** argv, Program program) {
-  for (const ProgramFacts& facts : Programs)
-    if (facts.program == program) running = &facts;
+  running = &factsOf(program);
   const startup::Span toolkit(startup::Phase::Toolkit);
   impl_ = std::make_unique<Impl>(argc, argv);
   // The desktop finds the entry, and with it the icon, by this name
@@ -154,6 +160,8 @@ Application::Application(int& argc, char** argv, Program program) {
 }
 
 Application::~Application() = default;
+
+const char* programTitle(Program program) { return factsOf(program).title; }
 
 int Application::Run(vcl::TForm& form, std::function<void()> afterFirstFrame) {
   FormWindow window(form);

@@ -22,7 +22,11 @@ void keepToolkitNoticesQuiet();
 
 // The two programs, each with its own name and desktop entry, so that a
 // desktop groups each window under its own entry and icon.
-enum class Program { Drill, Worksheets };
+// The review window (drimo --review) is a program of its own to the desktop.
+enum class Program { Drill, Review, Worksheets };
+
+// The program's window title.
+const char* programTitle(Program program);
 
 class Application {
  public:

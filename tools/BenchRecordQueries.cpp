@@ -1,8 +1,9 @@
 // Times the queries a records page asks of a large learning record (made by
 // drimo_make_history): the list of drills, drills a day, first-try rate and
 // seconds a problem per kind and month, the facts missed in the last year
-// with the day each was last missed, and one drill with its problems. Each
-// runs several times; the median and the slowest are reported.
+// with the day each was last missed, one drill with its problems, and the
+// mistake notebook. Each runs several times; the median and the slowest are
+// reported.
 //   drimo_bench_record_queries FILE [runs]
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "records/Database.h"
+#include "records/Notebook.h"
 #include "records/Reading.h"
 
 namespace {
@@ -78,5 +80,20 @@ int main(int argc, char** argv) {
     });
   report("one drill with its problems and wrong digits", runs,
          [&] { records::readDrill(*db, someDrill, cause); });
+  // The notebook on the day after the last drill, as the review and the
+  // missed sheet read it.
+  records::Statement last = db->prepare(
+      "SELECT started_ms / 1000 + started_offset * 60 FROM drills ORDER BY started_ms DESC LIMIT 1",
+      cause);
+  const records::Day today = std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(
+                                 std::chrono::seconds(last && last.step() ? last.integer(0) : 0))) +
+                             std::chrono::days(1);
+  std::size_t facts = 0;
+  report("the mistake notebook", runs, [&] {
+    facts = records::readNotebook(*db, today, {}, cause)
+                .value_or(std::vector<records::NotebookFact>{})
+                .size();
+  });
+  std::printf("  (%zu facts in the notebook)\n", facts);
   return 0;
 }

@@ -125,11 +125,12 @@ int main(int argc, char** argv) {
         section, changes[changes.size() / 2], cpus[cpus.size() / 2], changes.back(), cpus.back());
   }
 
-  const char* sectionNames[] = {"practice", "trend", "facts", "drills", "record"};
+  // The record and the notebook do not change with the period.
+  const char* sectionNames[] = {"practice", "trend", "facts", "drills", "record", "notebook"};
   for (int period = 0; period < 4; ++period) {
     page.choosePeriod(period);
-    for (int section = 0; section < 5; ++section) {
-      if (period > 0 && section == 4) continue;
+    for (int section = 0; section < 6; ++section) {
+      if (period > 0 && section >= 4) continue;
       sections->setCurrentRow(section);
       const QString path = folder + QString("/records-%1-%2.png").arg(sectionNames[section]).arg(period);
       if (!page.grab().toImage().save(path)) {

@@ -2,7 +2,8 @@
 // program to the window shown with its first preview, the time an option
 // change takes to draw the preview again, and the window grabbed to PNG with
 // each kind of sheet chosen, a count beyond one page, and the remainder
-// preset with its answers (docs/sheet-window.png), at 1366 × 720:
+// preset with its answers (docs/sheet-window.png), and the mistake notebook's
+// sheet of the record in XDG_DATA_HOME, at 1366 × 720:
 // drimo_sheet_window_shots [folder]
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,8 +18,10 @@
 #include <ctime>
 #include <vector>
 
+#include "command/NotebookSheet.h"
 #include "qt/FontSubstitutes.h"
 #include "qt/sheetwindow/SheetWindow.h"
+#include "records/Location.h"
 
 namespace {
 
@@ -82,6 +85,15 @@ int main(int argc, char** argv) {
   window.findChild<QComboBox*>("list")->setCurrentIndex(1);
   window.findChild<QSpinBox*>("count")->setValue(200);
   if (!window.grab().toImage().save(folder + "/sheet-window-pages.png")) return 1;
+  // The mistake notebook of the record in XDG_DATA_HOME, or its empty
+  // notebook's words.
+  const std::optional<records::Location> location = records::locate();
+  const std::string record = location ? location->file() : std::string();
+  window.readNotebook = [record](app::SheetOrder& order) {
+    command::fillNotebookFacts(order, record, records::now());
+  };
+  window.findChild<QComboBox*>("list")->setCurrentIndex(3);
+  if (!window.grab().toImage().save(folder + "/sheet-window-missed.png")) return 1;
   // The remainder preset with its answer sheet beside it.
   click(window, "kind1");
   click(window, "answers");

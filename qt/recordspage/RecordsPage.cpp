@@ -27,6 +27,7 @@
 #include "qt/recordspage/DrillsView.h"
 #include "qt/recordspage/FactMap.h"
 #include "qt/recordspage/FigureText.h"
+#include "qt/recordspage/NotebookView.h"
 #include "qt/recordspage/PracticeView.h"
 #include "qt/recordspage/ProgressReport.h"
 #include "qt/recordspage/RecordFileView.h"
@@ -55,10 +56,10 @@ std::optional<records::Location> locationOf(const std::string& file) {
 
 // The sections, in the order a parent asks: the view and the step that
 // fills it.
-const RecordsPage::Section RecordsPage::Sections[5] = {
+const RecordsPage::Section RecordsPage::Sections[6] = {
     {"練習のようす", &RecordsPage::showPractice}, {"のびぐあい", &RecordsPage::showTrend},
     {"にがてな問題", &RecordsPage::showFacts},    {"ドリル", &RecordsPage::showDrills},
-    {"記録について", &RecordsPage::showRecord},
+    {"記録について", &RecordsPage::showRecord},   {"まちがいノート", &RecordsPage::showNotebook},
 };
 
 RecordsPage::RecordsPage(const std::string& recordFile, QWidget* parent)
@@ -140,7 +141,9 @@ void RecordsPage::buildControls() {
   sections_->setObjectName("sections");
   sections_->setAccessibleName(QString::fromUtf8("見るもの"));
   pages_ = new QStackedWidget;
-  QWidget* const views[] = {practice_, trend_, facts_, drills_, fileView_};  // as Sections
+  notebook_ = new NotebookView;
+  // As Sections.
+  QWidget* const views[] = {practice_, trend_, facts_, drills_, fileView_, notebook_};
   for (std::size_t i = 0; i < std::size(Sections); ++i) {
     sections_->addItem(QString::fromUtf8(Sections[i].caption));
     pages_->addWidget(views[i]);
@@ -247,6 +250,16 @@ void RecordsPage::showSection(int index) {
 void RecordsPage::showPractice() { practice_->show(shown_, period()); }
 void RecordsPage::showTrend() { trend_->show(shown_, period()); }
 void RecordsPage::showFacts() { facts_->show(shown_); }
+
+void RecordsPage::showNotebook() {
+  std::string cause;
+  std::optional<std::vector<records::NotebookFact>> facts;
+  const records::Day today = records::localDay(clock());
+  if (record_.db) facts = records::readNotebook(*record_.db, today, {}, cause);
+  // No record yet: nothing was missed.
+  if (!record_.db && record_.cause.empty()) facts.emplace();
+  notebook_->show(facts, today);
+}
 
 void RecordsPage::showDrills() {
   std::string cause;

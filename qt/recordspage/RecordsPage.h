@@ -33,6 +33,7 @@ namespace qtui {
 class ClassView;
 class DrillsView;
 class FactMap;
+class NotebookView;
 class PracticeView;
 class RecordFileView;
 class TrendView;
@@ -82,6 +83,7 @@ class RecordsPage : public QWidget {
   void showPractice();
   void showTrend();
   void showFacts();
+  void showNotebook();
   void showDrills();
   void showRecord();
 
@@ -89,8 +91,8 @@ class RecordsPage : public QWidget {
     const char* caption;
     void (RecordsPage::*fill)();
   };
-  static const Section Sections[5];
-  std::array<bool, 5> stale_{};  // to be filled when next shown
+  static const Section Sections[6];
+  std::array<bool, 6> stale_{};  // to be filled when next shown
   void switchRecording(bool on);
   void forgetEverything();
   void showError(const QString& message, const QString& detail = {});
@@ -119,6 +121,7 @@ class RecordsPage : public QWidget {
   PracticeView* practice_ = nullptr;
   TrendView* trend_ = nullptr;
   FactMap* facts_ = nullptr;
+  NotebookView* notebook_ = nullptr;
   DrillsView* drills_ = nullptr;
   RecordFileView* fileView_ = nullptr;
   QPointer<QMessageBox> errorBox_;

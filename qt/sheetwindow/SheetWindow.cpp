@@ -432,6 +432,7 @@ app::SheetOrder SheetWindow::readOrder() const {
   o.paper = vcl::Papers[static_cast<std::size_t>(std::max(c_->paper->currentIndex(), 0))].paper;
   o.seed = seed_;
   o.copies = c_->copies->value();
+  if (readNotebook) readNotebook(o);
   return o;
 }
 

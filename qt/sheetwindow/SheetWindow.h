@@ -61,6 +61,9 @@ class SheetWindow : public QWidget {
   // returns false or an empty name when the teacher cancels.
   std::function<bool(SystemPrinter& printer)> choosePrinter;
   std::function<QString(const QString& suggestedName)> choosePdfFile;
+  // Puts the mistake notebook's facts into a missed sheet's order, read
+  // afresh at every change; without it the notebook is empty.
+  std::function<void(app::SheetOrder& order)> readNotebook;
 
  private:
   struct Controls;

@@ -2,10 +2,17 @@
 // Qt header.
 #pragma once
 
+#include <functional>
+
+namespace app {
+struct SheetOrder;
+}
+
 namespace qtui {
 
 // Shows the teachers' window (worksheets and records) and runs until it is
-// closed; needs the application object.
-int runTeacherWindow();
+// closed; needs the application object. readNotebook puts the mistake
+// notebook's facts into a missed sheet's order.
+int runTeacherWindow(std::function<void(app::SheetOrder&)> readNotebook);
 
 }  // namespace qtui

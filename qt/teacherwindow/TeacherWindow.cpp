@@ -25,8 +25,9 @@ TeacherWindow::TeacherWindow(const std::string& recordFile, QWidget* parent)
   resize(sheets_->size());
 }
 
-int runTeacherWindow() {
+int runTeacherWindow(std::function<void(app::SheetOrder&)> readNotebook) {
   TeacherWindow window;
+  window.sheets()->readNotebook = std::move(readNotebook);
   window.show();
   return QApplication::exec();
 }

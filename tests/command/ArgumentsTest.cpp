@@ -98,6 +98,13 @@ TEST(ArgumentsTest, SheetsOfOnesOwn) {
   EXPECT_EQ(even.order.layout->RowsPerPage, 41);
   EXPECT_EQ(even.order.layout->CharsAcross, 7);
 
+  const PrintRequest missed = request({"missed", "--since", "2026-12-01", "--count", "20"});
+  EXPECT_EQ(missed.order.kind, SheetKind::Missed);
+  EXPECT_EQ(missed.order.missedSince,
+            std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 1));
+  EXPECT_FALSE(missed.order.dueOnly);
+  EXPECT_TRUE(request({"missed", "--due"}).order.dueOnly);
+
   // Layout values the layout itself must judge pass through as they are.
   const PrintRequest odd = request({"hard", "--layout", "0,-4,2147483647,-2147483648"});
   EXPECT_EQ(odd.order.layout->RowsPerPage, 0);
@@ -168,6 +175,12 @@ TEST(ArgumentsTest, WrongArgumentsAreNamedOnOneLine) {
       {{"even", "--rows", "1-9"}, "--rows"},
       {{"hard", "--no-zero"}, "--no-zero"},
       {{"times", "--rows", "0", "--no-zero"}, "row 0"},
+      {{"even", "--due"}, "--due"},
+      {{"hard100", "--since", "2026-12-01"}, "--since"},
+      {{"missed", "--due", "--since", "2026-12-01"}, "together"},
+      {{"missed", "--since", "2026-02-30"}, "'2026-02-30'"},
+      {{"missed", "--since", "2026-1-01"}, "'2026-1-01'"},
+      {{"missed", "--since"}, "needs a value"},
       {{"even90\n--bad\x1b[2J"}, "\\x0a--bad\\x1b[2J"},
   };
   for (const Case& c : cases) {

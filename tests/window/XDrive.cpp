@@ -9,6 +9,7 @@
 //   x_drive shows WINDOW X Y W H RRGGBB
 //                                  exit code 0 when a pixel of that colour lies
 //                                  in the rectangle, 1 when none does
+//   x_drive grab WINDOW FILE       writes the window's pixels to FILE as a PPM picture
 //   x_drive close WINDOW           asks the window to close, as its close
 //                                  button would
 #include <X11/Xatom.h>
@@ -65,7 +66,7 @@ void origin(Display* display, Window window, int& x, int& y) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: x_drive find|click|keys|shows|close ...\n");
+  std::fprintf(stderr, "usage: x_drive find|click|keys|shows|grab|close ...\n");
   return 2;
 }
 
@@ -120,6 +121,27 @@ int main(int argc, char** argv) {
         for (unsigned i = 0; i < w && status; ++i)
           if ((XGetPixel(image, static_cast<int>(i), static_cast<int>(j)) & 0xFFFFFF) == colour)
             status = 0;
+      if (image) XDestroyImage(image);
+    } else if (command == "grab" && argc == 4) {
+      // The window's pixels as a binary PPM file, to look at.
+      XWindowAttributes attributes;
+      XGetWindowAttributes(display, window, &attributes);
+      XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+      std::FILE* out = image ? std::fopen(argv[3], "wb") : nullptr;
+      status = out ? 0 : 1;
+      if (out) {
+        std::fprintf(out, "P6\n%d %d\n255\n", attributes.width, attributes.height);
+        for (int y = 0; y < attributes.height; ++y)
+          for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const unsigned char rgb[] = {static_cast<unsigned char>(pixel >> 16),
+                                         static_cast<unsigned char>(pixel >> 8),
+                                         static_cast<unsigned char>(pixel)};
+            std::fwrite(rgb, 1, 3, out);
+          }
+        status = std::fclose(out) == 0 ? 0 : 1;
+      }
       if (image) XDestroyImage(image);
     } else if (command == "close") {
       XEvent event{};
