@@ -101,18 +101,12 @@ GRANT SELECT ON drimo.classes, drimo.pupils, drimo.teachers TO drimo_pupil, drim
 GRANT SELECT, INSERT ON drimo.drills, drimo.problems, drimo.wrong_digits TO drimo_pupil;
 GRANT SELECT ON drimo.drills, drimo.problems, drimo.wrong_digits TO drimo_teacher;
 
-ALTER TABLE drimo.classes      ENABLE ROW LEVEL SECURITY;
-ALTER TABLE drimo.pupils       ENABLE ROW LEVEL SECURITY;
-ALTER TABLE drimo.teachers     ENABLE ROW LEVEL SECURITY;
-ALTER TABLE drimo.drills       ENABLE ROW LEVEL SECURITY;
-ALTER TABLE drimo.problems     ENABLE ROW LEVEL SECURITY;
-ALTER TABLE drimo.wrong_digits ENABLE ROW LEVEL SECURITY;
-ALTER TABLE drimo.classes      FORCE ROW LEVEL SECURITY;
-ALTER TABLE drimo.pupils       FORCE ROW LEVEL SECURITY;
-ALTER TABLE drimo.teachers     FORCE ROW LEVEL SECURITY;
-ALTER TABLE drimo.drills       FORCE ROW LEVEL SECURITY;
-ALTER TABLE drimo.problems     FORCE ROW LEVEL SECURITY;
-ALTER TABLE drimo.wrong_digits FORCE ROW LEVEL SECURITY;
+ALTER TABLE drimo.classes      ENABLE ROW LEVEL SECURITY, FORCE ROW LEVEL SECURITY;
+ALTER TABLE drimo.pupils       ENABLE ROW LEVEL SECURITY, FORCE ROW LEVEL SECURITY;
+ALTER TABLE drimo.teachers     ENABLE ROW LEVEL SECURITY, FORCE ROW LEVEL SECURITY;
+ALTER TABLE drimo.drills       ENABLE ROW LEVEL SECURITY, FORCE ROW LEVEL SECURITY;
+ALTER TABLE drimo.problems     ENABLE ROW LEVEL SECURITY, FORCE ROW LEVEL SECURITY;
+ALTER TABLE drimo.wrong_digits ENABLE ROW LEVEL SECURITY, FORCE ROW LEVEL SECURITY;
 
 -- Who sees whom. A teacher's own rows in drimo.teachers name its classes;
 -- drimo.pupils shows a pupil itself and a teacher the pupils of its classes,
