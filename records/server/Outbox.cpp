@@ -135,34 +135,42 @@ bool Outbox::read(std::size_t limit, Batch& batch, std::string& cause) {
   if (!items || !drill || !problem || !digits) return false;
   // One read transaction, so the rows match the items.
   if (!db_.exec("BEGIN", cause)) return false;
+  // A row not found means it is gone (the record was forgotten); a read
+  // that failed must not be taken for that, or its item would be dropped.
+  bool failed = false;
+  const auto rows = [&](Statement& s, Rows* into) {
+    while (s.step())
+      if (into) into->add(s);
+    failed = failed || !s.done();
+    s.reset();
+  };
   items.bind(1, static_cast<std::int64_t>(limit));
   while (items.step())
     batch.items.push_back({items.integer(0), static_cast<std::int32_t>(items.integer(1))});
-  const bool listed = items.done();
+  failed = !items.done();
   items.reset();
-  if (!listed) {
-    cause = db_.lastError();
-    db_.exec("ROLLBACK", cause);
-    return false;
-  }
   Rows drills(0, {I, T, I, I, I, I, I, B, I, I, I, I});
   Rows problems(1, {I, I, I, I, I, I, I, B, I});
   Rows wrongDigits(2, {I, I, I, T, I, I});
   for (const OutboxItem& item : batch.items) {
+    if (failed) break;
     if (item.place == 0) {
       drill.bind(1, item.drill);
-      if (drill.step()) drills.add(drill);
-      drill.reset();
+      rows(drill, &drills);
       continue;
     }
+    const std::int64_t before = problems.count();
     problem.bind(1, item.drill).bind(2, std::int64_t{item.place});
-    if (problem.step()) {
-      problems.add(problem);
-      digits.bind(1, item.drill).bind(2, std::int64_t{item.place});
-      while (digits.step()) wrongDigits.add(digits);
-      digits.reset();
-    }
-    problem.reset();
+    rows(problem, &problems);
+    digits.bind(1, item.drill).bind(2, std::int64_t{item.place});
+    rows(digits, problems.count() > before ? &wrongDigits : nullptr);
+  }
+  if (failed) {
+    cause = db_.lastError();
+    std::string ignored;
+    db_.exec("ROLLBACK", ignored);
+    batch = {};
+    return false;
   }
   std::string ignored;
   db_.exec("COMMIT", ignored);
