@@ -5,7 +5,17 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "qt/FontSubstitutes.h"
+#include "vcl/FontNames.h"
+
 namespace qtui {
+
+QFont teacherFont() {
+  installFontSubstitutes();
+  QFont font(QString::fromUtf8(vcl::FontPGothic));
+  font.setPointSizeF(10.5);
+  return font;
+}
 
 QString saveFolder() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -1,7 +1,8 @@
-// The dialogs every page of the teachers' window shares: where a PDF goes
-// (opening in a folder that exists) and what went wrong.
+// What every page of the teachers' window shares: its font, where a PDF
+// goes (opening in a folder that exists) and what went wrong.
 #pragma once
 
+#include <QFont>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -9,6 +10,10 @@
 class QWidget;
 
 namespace qtui {
+
+// The teachers' window's font: the Japanese UI gothic, so digits and kana
+// of one line come from one face.
+QFont teacherFont();
 
 // The folder a save dialog opens in: the documents folder when there is
 // one, else the home folder.

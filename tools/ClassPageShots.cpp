@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "qt/FontSubstitutes.h"
+#include "qt/TeacherDialogs.h"
 #include "qt/recordspage/ClassView.h"
 #include "qt/recordspage/RecordsPage.h"
 #include "records/server/ClassReading.h"
@@ -58,7 +58,6 @@ int main(int argc, char** argv) {
   const char* day = argc >= 5 && std::strcmp(argv[3], "--today") == 0 ? argv[4] : nullptr;
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  qtui::installFontSubstitutes();
 
   std::string cause;
   records::server::Connection server = connectTo(conninfo, cause);
@@ -90,6 +89,7 @@ int main(int argc, char** argv) {
   // The page, from choosing the class to its table and map drawn.
   qtui::RecordsPage page("/nonexistent/records.sqlite3");
   page.clock = [now] { return now; };
+  page.setFont(qtui::teacherFont());  // as in the teachers' window
   auto* view = new qtui::ClassView([conninfo](std::string& why) { return connectTo(conninfo, why); });
   page.addClassView(view);
   page.resize(1040, 680);

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "qt/FontSubstitutes.h"
+#include "qt/TeacherDialogs.h"
 #include "qt/recordspage/RecordsPage.h"
 #include "records/Database.h"
 #include "records/Progress.h"
@@ -63,11 +63,11 @@ int main(int argc, char** argv) {
   }
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  qtui::installFontSubstitutes();
 
   const records::Moment now = today(file, day);
   qtui::RecordsPage page(file);
   page.clock = [now] { return now; };
+  page.setFont(qtui::teacherFont());  // as in the teachers' window
   page.resize(1040, 680);
 
   QElapsedTimer timer;

@@ -6,22 +6,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "qt/recordspage/FactMap.h"
 #include "qt/recordspage/FigureText.h"
 
 namespace qtui {
-namespace {
-
-QString factText(const records::NotebookFact& fact) {
-  QString text = QString("%1 ÷ %2 ＝ %3")
-                     .arg(fact.dividend)
-                     .arg(fact.divisor)
-                     .arg(fact.dividend / fact.divisor);
-  if (fact.dividend % fact.divisor != 0)
-    text += QString::fromUtf8(" あまり %1").arg(fact.dividend % fact.divisor);
-  return text;
-}
-
-}  // namespace
 
 NotebookView::NotebookView(QWidget* parent) : QWidget(parent) {
   note_ = new QLabel;
@@ -48,7 +36,8 @@ void NotebookView::show(const std::optional<std::vector<records::NotebookFact>>&
     if (fact.divisor <= 0) continue;
     const QString due =
         records::isDue(fact, today) ? QString::fromUtf8("きょう") : dayText(fact.place.due);
-    rows.push_back({factText(fact), QString("%1 / %2").arg(fact.place.step + 1).arg(steps), due,
+    rows.push_back({factText(fact.dividend, fact.divisor),
+                    QString("%1 / %2").arg(fact.place.step + 1).arg(steps), due,
                     dayText(fact.lastMissed)});
   }
   fillTable(table_, rows);

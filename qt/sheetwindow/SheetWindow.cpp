@@ -35,7 +35,6 @@
 #include "app/Form1.h"
 #include "app/SheetFit.h"
 #include "files/WholeFile.h"
-#include "qt/FontSubstitutes.h"
 #include "qt/TeacherDialogs.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
@@ -43,7 +42,6 @@
 #include "qt/WriteFailure.h"
 #include "qt/sheetwindow/NumberBox.h"
 #include "vcl/Exceptions.h"
-#include "vcl/FontNames.h"
 
 namespace qtui {
 namespace {
@@ -124,12 +122,9 @@ SheetWindow::SheetWindow(QWidget* parent)
       // No printer named: the preview does not need to ask the print server.
       previewPrinter_(std::make_unique<QPrinter>(QPrinterInfo(), QPrinter::HighResolution)),
       seed_(QRandomGenerator::global()->generate()) {
-  installFontSubstitutes();
   loadToolkitTranslations();
   setWindowTitle(QString::fromUtf8("ドリモ プリント"));
-  QFont font(QString::fromUtf8(vcl::FontPGothic));
-  font.setPointSizeF(10.5);
-  setFont(font);
+  setFont(teacherFont());
 
   choosePrinter = [this](SystemPrinter& printer) {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
