@@ -3,7 +3,8 @@ Orca screen reader said, one utterance a line in a file that speech-dispatcher
 writes. Keys go in through the X server (XTest), as a keyboard's would.
 
 For every problem, read from speech alone: a wrong quotient, C, the right
-quotient, the remainder; then the results. What the window announces reaches
+quotient, the remainder; then the results. Then the review window, whose
+even drill has nothing due yet. What the window announces reaches
 Orca as notifications ("通知 …"): they must be exactly the expected ones, in
 order, none twice.
 
@@ -106,6 +107,22 @@ try:
     extra = notices()[heard:]
     if extra:
         sys.exit(f"said after the end: {extra}")
+finally:
+    app.terminate()
+    app.wait(timeout=10)
+
+# The review window over the record that drill left: what was missed today
+# comes back tomorrow, so the even drill has nothing due, and says so.
+app = subprocess.Popen([drimo, "--review"])
+try:
+    window = subprocess.check_output([x_drive, "find", "ドリモ ふくしゅう"], text=True).strip()
+    time.sleep(1.0)
+    subprocess.check_call([x_drive, "click", window, "496", "172"])  # わりきれるわり算
+    hear(re.compile(plain("「わりきれるわり算」は きょう ふくしゅうする もんだいが ないよ。?")))
+    time.sleep(1.0)
+    extra = notices()[heard:]
+    if extra:
+        sys.exit(f"said after nothing due: {extra}")
     print(f"drill by ear: {heard} notices, as expected")
 finally:
     app.terminate()
