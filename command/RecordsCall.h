@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/Printable.h"
 #include "records/Location.h"
 #include "records/server/Settings.h"
 
@@ -27,12 +28,14 @@ struct Call {
   std::ostream& out;
   std::ostream& err;
 
+  // Names from outside (a file, an id) reach the terminal with their
+  // control characters escaped.
   int fail(const std::string& what) const {
-    err << Program << ": " << what << "\n";
+    err << Program << ": " << files::printable(what) << "\n";
     return Failed;
   }
   int usage(const std::string& what) const {
-    err << Program << ": " << what << "\n" << recordsUsage();
+    err << Program << ": " << files::printable(what) << "\n" << recordsUsage();
     return BadCommandLine;
   }
 };
