@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
   if (!parsedRequest) return command::answerWithoutPrinting(parsed, std::cout, std::cerr);
   command::PrintRequest request = *parsedRequest;
   if (const auto cause = command::fillNotebookFacts(request.order, recordFile(), records::now())) {
-    std::cerr << "drimo-worksheet: the learning record cannot be read: "
-              << files::printable(*cause) << "\n";
+    std::cerr << "drimo-worksheet: the learning record cannot be read: " << files::printable(*cause)
+              << "\n";
     return command::NotPrinted;
   }
 

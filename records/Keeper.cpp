@@ -68,7 +68,8 @@ void Keeper::mergeKeptAside() {
   const std::string name = pendingName(path_);
   const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
-  struct stat held {}, named {};
+  struct stat held {
+  }, named{};
   const bool mine = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
                     ::stat(name.c_str(), &named) == 0 && held.st_ino == named.st_ino;
   std::string cause;
@@ -84,9 +85,16 @@ void Keeper::mergeKeptAside() {
 
 bool Keeper::ready() {
   if (db_ && !sameFile()) {
-    fault("replaced", path_ + " was removed or replaced while it was open; recording goes on in "
-                              "a new file there");
+    fault("replaced", path_ +
+                          " was removed or replaced while it was open; recording goes on in "
+                          "a new file there");
+    const FileId journal = fileId(path_ + "-wal");
     close();
+    // SQLite leaves the journal of a file moved away under the old name,
+    // where it would be read as the new file's: ours goes.
+    if (journal != FileId{} && journal == journal_)
+      for (const char* suffix : {"-wal", "-shm"}) ::unlink((path_ + suffix).c_str());
+    startedOver_ = true;
   }
   if (db_) return true;
   if (newer_) return false;
@@ -96,9 +104,11 @@ bool Keeper::ready() {
     return false;
   }
   OpenedFile opened = openRecordFile(path_, BusyMs, now());
-  if (!opened.movedAside.empty())
+  if (!opened.movedAside.empty()) {
+    startedOver_ = true;
     fault("broken", path_ + " could not be read (" + opened.cause + "); it was moved to " +
                         opened.movedAside + " and a new record started");
+  }
   if (!opened.db) {
     newer_ = opened.state == SchemaState::Newer;
     locked_ = opened.cause.find("locked") != std::string::npos;
@@ -109,9 +119,7 @@ bool Keeper::ready() {
   db_ = std::move(opened.db);
   writer_.emplace(*db_, toServer_);
   if (path_ != ":memory:") {
-    const FileId id = fileId(path_);
-    startedOver_ = opened_ != FileId{} && id != opened_;
-    opened_ = id;
+    opened_ = fileId(path_);
     mergeKeptAside();
   }
   return true;
@@ -160,6 +168,7 @@ bool Keeper::keep(std::vector<Event>& pending) {
 
   std::string cause;
   if (writer_->write(pending, cause)) {
+    if (path_ != ":memory:") journal_ = fileId(path_ + "-wal");
     remember(pending);
     pending.clear();
     locked_ = false;
@@ -175,6 +184,7 @@ bool Keeper::keep(std::vector<Event>& pending) {
     const std::string target = brokenName(path_, now());
     if (moveAside(path_, target, cause))
       fault("broken", path_ + " was moved to " + target + " and a new record started");
+    startedOver_ = true;
     return false;
   }
   fault("write " + std::to_string(code & 0xff), path_ + ": " + cause + KeptInMemory);

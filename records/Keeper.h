@@ -65,8 +65,9 @@ class Keeper {
   std::optional<RecordWriter> writer_;
   bool newer_ = false;  // a newer program's file: never written
   bool toServer_ = false;
-  bool locked_ = false;  // the last write met another program's lock
-  FileId opened_;        // the file open, as it was at the path
+  bool locked_ = false;       // the last write met another program's lock
+  FileId opened_;             // the file open, as it was at the path
+  FileId journal_;            // its write-ahead log, as the last write left it
   bool startedOver_ = false;  // a new file was opened at the path
   // What was written of the drills not yet ended: written again when the
   // record starts over in a new file, so no drill is left half there.

@@ -35,7 +35,8 @@ std::string pendingLine(const Event& event) {
     line << "P " << e->drill << ' ' << e->place << ' ' << e->dividend << ' ' << e->divisor << ' '
          << e->quotient << ' ' << e->remainder << ' ' << e->ms;
   else if (const auto* e = std::get_if<WrongDigit>(&event))
-    line << "W " << e->drill << ' ' << e->place << ' ' << e->cell << ' ' << e->digit << ' ' << e->ms;
+    line << "W " << e->drill << ' ' << e->place << ' ' << e->cell << ' ' << e->digit << ' '
+         << e->ms;
   else if (const auto* e = std::get_if<RightAnswer>(&event))
     line << "R " << e->drill << ' ' << e->place << ' ' << e->ms;
   else if (const auto& e = std::get<DrillEnded>(event); e.results)
@@ -130,8 +131,8 @@ bool keepPending(const std::string& recordFile, const std::vector<Event>& events
   std::string text = std::string(Heading) + "\n";
   for (const Event& event : *earlier) text += pendingLine(event);
   for (const Event& event : events) text += pendingLine(event);
-  const files::WriteResult written =
-      files::writeWhole(pendingName(recordFile), text, {.replaceReadOnly = true, .privateMode = true});
+  const files::WriteResult written = files::writeWhole(
+      pendingName(recordFile), text, {.replaceReadOnly = true, .privateMode = true});
   if (!written) cause = pendingName(recordFile) + ": " + written.cause;
   return written.written;
 }

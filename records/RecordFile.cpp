@@ -46,8 +46,8 @@ OpenedFile tryOpen(const std::string& path, int busyMs) {
     return opened;
   }
   if (!db->configure(opened.cause)) {
-    opened.state = isBrokenFile(db->lastErrorCode()) ? SchemaState::NotARecord
-                                                     : SchemaState::Failed;
+    opened.state =
+        isBrokenFile(db->lastErrorCode()) ? SchemaState::NotARecord : SchemaState::Failed;
     return opened;
   }
   opened.state = prepareSchema(*db, opened.cause);
@@ -110,7 +110,8 @@ void keepPrivate(const std::string& path) {
 FileId fileId(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return {};
-  return {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+  return {static_cast<unsigned long long>(info.st_dev),
+          static_cast<unsigned long long>(info.st_ino)};
 }
 
 ReadRecord openRecordToRead(const std::string& path) {

@@ -19,8 +19,8 @@ namespace records {
 struct OpenedFile {
   std::optional<Database> db;  // set when ready to write
   SchemaState state = SchemaState::Failed;
-  std::string cause;           // why not, when db is empty
-  std::string movedAside;      // where a broken file went, when it did
+  std::string cause;       // why not, when db is empty
+  std::string movedAside;  // where a broken file went, when it did
 };
 
 // path ":memory:" gives a record in memory.

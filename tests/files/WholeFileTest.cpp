@@ -248,8 +248,7 @@ TEST_F(WholeFileTest, SpecialTargetsAreWrittenToNeverReplaced) {
   EXPECT_TRUE(files::writeWhole(dir / "stdout", "new"));
   close(fd);
   EXPECT_EQ(contentOf(dir / "behind"), "new");
-  for (const char* link : {"to-fifo", "stdout"})
-    EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+  for (const char* link : {"to-fifo", "stdout"}) EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
   fs::remove(dir / "to-fifo");
   fs::remove(dir / "stdout");
   fs::remove(dir / "behind");
@@ -309,8 +308,8 @@ TEST_F(WholeFileTest, LeftoversOfEndedProcessesAreRemoved) {
   EXPECT_TRUE(files::writeWhole(dir / "sheet.pdf", "new"));
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
-  std::vector<std::string> expected = {running,         ".drimo-notes", elsewhereAlive,
-                                       elsewhereLocked, "sheet.pdf"};
+  std::vector<std::string> expected = {running, ".drimo-notes", elsewhereAlive, elsewhereLocked,
+                                       "sheet.pdf"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(namesIn(dir), expected);
 }
