@@ -23,8 +23,7 @@ bool exists(const std::string& path) {
 
 bool removeBrokenCopies(const Location& location, std::string& cause) {
   const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(location.folder.c_str()), ::closedir);
-  if (!folder)
-    return errno == ENOENT || (cause = location.folder + ": " + std::strerror(errno), false);
+  if (!folder) return errno == ENOENT || (cause = location.folder + ": " + std::strerror(errno), false);
   const std::string prefix = "records.sqlite3.broken-";
   while (const dirent* entry = ::readdir(folder.get())) {
     const std::string name = entry->d_name;
@@ -54,15 +53,14 @@ bool emptyRecordFile(const std::string& path, std::string& cause) {
   if (state != SchemaState::Current) return false;
   db->waitForLocks(5000);
   return db->configure(cause) &&
-         db->exec(
-             "PRAGMA secure_delete = ON;"
-             "BEGIN IMMEDIATE;"
-             "DELETE FROM wrong_digits; DELETE FROM problems; DELETE FROM drills;"
-             "DELETE FROM faults; DELETE FROM outbox;"
-             "COMMIT;"
-             "VACUUM;"
-             "PRAGMA wal_checkpoint(TRUNCATE);",
-             cause);
+         db->exec("PRAGMA secure_delete = ON;"
+                  "BEGIN IMMEDIATE;"
+                  "DELETE FROM wrong_digits; DELETE FROM problems; DELETE FROM drills;"
+                  "DELETE FROM faults; DELETE FROM outbox;"
+                  "COMMIT;"
+                  "VACUUM;"
+                  "PRAGMA wal_checkpoint(TRUNCATE);",
+                  cause);
 }
 
 }  // namespace

@@ -127,13 +127,13 @@ std::optional<std::vector<DrillRow>> listDrills(Database& db, std::int64_t fromD
                                                 std::int64_t toDay, int limit, std::string& cause) {
   // The start time's index finds them within a day either side (no offset
   // is a day); the offset then decides.
-  Statement s =
-      db.prepare(std::string(DrillColumns) +
-                     "WHERE started_ms >= (?1 - 86400) * 1000 AND started_ms < (?2 + 86400) * 1000 "
-                     "AND started_ms / 1000 + started_offset * 60 >= ?1 "
-                     "AND started_ms / 1000 + started_offset * 60 < ?2 "
-                     "ORDER BY started_ms DESC, id DESC LIMIT ?3",
-                 cause);
+  Statement s = db.prepare(
+      std::string(DrillColumns) +
+          "WHERE started_ms >= (?1 - 86400) * 1000 AND started_ms < (?2 + 86400) * 1000 "
+          "AND started_ms / 1000 + started_offset * 60 >= ?1 "
+          "AND started_ms / 1000 + started_offset * 60 < ?2 "
+          "ORDER BY started_ms DESC, id DESC LIMIT ?3",
+      cause);
   if (!s) return std::nullopt;
   s.bind(1, fromDay).bind(2, toDay).bind(3, std::int64_t{limit});
   return drillRows(s, db, cause);

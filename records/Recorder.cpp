@@ -11,9 +11,9 @@ Recorder::Recorder(std::unique_ptr<Keeper> keeper, bool inlineWriting)
     : keeper_(std::move(keeper)), inline_(inlineWriting), ids_(std::random_device{}()) {}
 
 Recorder::Recorder(std::optional<Location> location, std::ostream& errors)
-    : Recorder(
-          std::make_unique<Keeper>(location ? location->file() : std::string(), location, errors),
-          false) {}
+    : Recorder(std::make_unique<Keeper>(location ? location->file() : std::string(), location,
+                                        errors),
+               false) {}
 
 std::unique_ptr<Recorder> Recorder::writingInline(const std::string& path, std::ostream& errors) {
   auto keeper = std::make_unique<Keeper>(path, std::nullopt, errors);
@@ -64,10 +64,8 @@ void Recorder::run() {
     lock.unlock();
     // What is refused stays pending for the next round; at the last, it is
     // kept aside for the next start.
-    if (stopping)
-      keeper_->finish(pending);
-    else
-      keeper_->keep(pending);
+    if (stopping) keeper_->finish(pending);
+    else keeper_->keep(pending);
     lock.lock();
     handled_ = taken;
     written_.notify_all();
@@ -92,8 +90,7 @@ void Recorder::push(Event event) {
 }
 
 void Recorder::leaveDrill() {
-  if (drill_ != 0 && !drillEnded_)
-    push(DrillEnded{.drill = drill_, .results = std::nullopt, .at = clock()});
+  if (drill_ != 0 && !drillEnded_) push(DrillEnded{.drill = drill_, .results = std::nullopt, .at = clock()});
   drillEnded_ = true;
 }
 
@@ -102,8 +99,10 @@ void Recorder::drillStarted(drill::DrillKind kind, std::int32_t size) {
   do drill_ = static_cast<std::int64_t>(ids_() >> 1);
   while (drill_ == 0);
   drillEnded_ = false;
-  push(DrillStarted{
-      .drill = drill_, .kind = std::string(drill::kindName(kind)), .size = size, .at = clock()});
+  push(DrillStarted{.drill = drill_,
+                    .kind = std::string(drill::kindName(kind)),
+                    .size = size,
+                    .at = clock()});
 }
 
 void Recorder::problemShown(std::int32_t place, const core::TProblem& problem) {
@@ -133,7 +132,9 @@ void Recorder::answeredRight(std::int32_t place) {
 
 void Recorder::resultsShown(const drill::DrillResults& results) {
   if (drill_ == 0) return;
-  push(DrillEnded{.drill = drill_, .results = results, .at = clock()});
+  push(DrillEnded{.drill = drill_,
+                  .results = results,
+                  .at = clock()});
   drillEnded_ = true;
 }
 
