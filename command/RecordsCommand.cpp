@@ -146,6 +146,7 @@ int exportRecords(const Call& call) {
     else if (a == "-o") return call.usage("-o needs a file name");
     else return call.usage("export does not take " + a);
   }
+  if (target == "-") target.reset();  // standard output, as drimo-worksheet's -o -
   bool failed = false;
   auto db = openForReading(call, failed);
   if (failed) return Failed;

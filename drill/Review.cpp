@@ -18,8 +18,8 @@ bool sameFact(const core::TProblem& a, const core::TProblem& b) {
 // log's own font at one and a half times its height.
 constexpr int NoticeX = 40, NoticeY = 200, NoticeHeight = -18, NoticePitch = 28;
 // A review's line stands in the log area's top margin, above the first log
-// line, in the log's own font, where it stays for the whole drill.
-constexpr int ReviewLineX = 40, ReviewLineY = 168;
+// line, in the notice's size, where it stays for the whole drill.
+constexpr int ReviewLineX = 40, ReviewLineY = 166;
 
 std::string kindCaption(DrillKind kind) {
   for (const DrillKindName& row : DrillKinds)
@@ -56,7 +56,10 @@ std::string reviewLine(DrillKind kind, std::int32_t size) {
 void sayReview(DrillView& view, DrillKind kind, std::int32_t available) {
   const std::int32_t size = std::min(drillSizeFor(view.RadioGroup1.ItemIndex()), available);
   const std::string line = reviewLine(kind, size);
+  const int logHeight = view.Canvas.Font.Height();
+  view.Canvas.Font.SetHeight(NoticeHeight);
   view.Canvas.TextOut(ReviewLineX, ReviewLineY, line);
+  view.Canvas.Font.SetHeight(logHeight);
   view.Announcer.Say(line);
 }
 

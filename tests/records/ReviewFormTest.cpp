@@ -99,7 +99,7 @@ TEST_F(ReviewForm, AReviewSaysWhatItIsAndHowManyProblems) {
     return op.text == "ふくしゅう：「わりきれるわり算」 2もん";
   });
   ASSERT_NE(line, shown.end());
-  EXPECT_LT(line->y1 + 18, drill::logSlot(1).textY);  // above the first log line
+  EXPECT_LT(line->y1 + 27, drill::logSlot(1).textY);  // above the first log line
   solve();
   EXPECT_EQ(texts().back().y1, drill::logSlot(1).textY);
   // An ordinary drill says nothing of the kind.
