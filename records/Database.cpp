@@ -27,7 +27,8 @@ Statement& Statement::bind(int index, std::int64_t value) {
 }
 
 Statement& Statement::bind(int index, std::string_view value) {
-  sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_TRANSIENT,
+                      SQLITE_UTF8);
   return *this;
 }
 
@@ -74,7 +75,8 @@ std::string Statement::text(int column) const {
                      static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
-std::optional<Database> Database::open(const std::string& path, Access access, std::string& cause) {
+std::optional<Database> Database::open(const std::string& path, Access access,
+                                       std::string& cause) {
   sqlite3* db = nullptr;
   const int flags = access == Access::ReadWrite  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                     : access == Access::ReadOnly ? SQLITE_OPEN_READONLY
