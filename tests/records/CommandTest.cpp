@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "SmallDisk.h"
 #include "records/RecordFile.h"
 #include "records/RecordWriter.h"
 #include "tests/records/RecordFixture.h"
@@ -257,8 +258,9 @@ TEST(RecordsCommand, ReadsARecordItCannotWriteBeside) {
   };
   const bool root = ::geteuid() == 0;
   const Case cases[] = {
-      {"read-only folder", "chmod -R a+rX . && chmod 555 drimo",
-       root ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : ""},
+      // The program copied where nobody may run it, wherever the build is.
+      {"read-only folder", "cp \"$R\" r && chmod -R a+rX . && chmod 555 drimo",
+       root ? "R=\"$PWD/r\" && setpriv --reuid=nobody --regid=nogroup --clear-groups " : ""},
       {"read-only mount", "mount -t tmpfs -o size=1m tmpfs drimo2 && cp drimo/records.sqlite3 drimo2/ "
                           "&& mount -o remount,ro drimo2 && mount --bind drimo2 drimo",
        ""},
@@ -266,9 +268,11 @@ TEST(RecordsCommand, ReadsARecordItCannotWriteBeside) {
                     "(cat /dev/zero > drimo2/filler 2>/dev/null; true) && mount --bind drimo2 drimo",
        ""},
   };
+  TempFolder probe;
+  const SmallDisk canMount(probe.path() + "/disk", "64k");
   for (const Case& c : cases) {
-    if (!root && c.asUser.empty()) {
-      std::cout << "[ SKIPPED  ] " << c.where << ": mounting needs root\n";
+    if (c.asUser.empty() && !canMount.ok()) {
+      std::cout << "[ SKIPPED  ] " << c.where << ": " << canMount.reason() << "\n";
       continue;
     }
     TempFolder home;
