@@ -174,6 +174,7 @@ TEST(RecordsCommand, ForgetAsksFirstAndDeletesEverything) {
   TempFolder home;
   recordSomeDrills(home.location());
   std::ofstream(home.location().file() + ".broken-20260101-000000") << "old";
+  std::ofstream(home.location().file() + ".pending") << "drimo pending events 1\n";
   EXPECT_NE(records(home, "forget", "n\n").out.find("Nothing was deleted"), std::string::npos);
   const auto rows = [&] {
     const std::string list = records(home, "list").out;
@@ -183,6 +184,7 @@ TEST(RecordsCommand, ForgetAsksFirstAndDeletesEverything) {
   EXPECT_EQ(records(home, "forget", "y\n").status, 0);
   EXPECT_EQ(rows(), 0);
   EXPECT_FALSE(std::filesystem::exists(home.location().file() + ".broken-20260101-000000"));
+  EXPECT_FALSE(std::filesystem::exists(home.location().file() + ".pending"));
   // Nothing of the drills is left in the file's bytes either.
   EXPECT_EQ(fileText(home.location().file()).find("fractions"), std::string::npos);
 }
