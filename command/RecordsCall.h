@@ -3,6 +3,7 @@
 // name.
 #pragma once
 
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ struct Call {
   int fail(const std::string& what) const {
     err << Program << ": " << files::printable(what) << "\n";
     return Failed;
+  }
+  // Standard output refused what was written: a full disk, a closed pipe,
+  // a size limit (error, the errno of the failed write, or 0).
+  int outputFailed(int error) const {
+    return fail(std::string("cannot write to standard output") +
+                (error ? std::string(": ") + std::strerror(error) : std::string()));
   }
   int usage(const std::string& what) const {
     err << Program << ": " << files::printable(what) << "\n" << recordsUsage();

@@ -87,7 +87,7 @@ int list(const Call& call) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     text += '\n';
   }
-  call.out << text;
+  if (!(call.out << text)) return call.outputFailed(errno);
   return Done;
 }
 
@@ -155,10 +155,12 @@ int exportRecords(const Call& call) {
   // once complete: the record's size never meets the memory.
   std::optional<files::WholeFileWriter> file;
   if (target) file.emplace(*target);
+  int outputError = 0;  // what standard output met, said at once
   const auto emit = [&](std::string_view text) {
     if (file) return file->write(text);
-    call.out << text;
-    return call.out.good();
+    if (call.out << text) return true;
+    outputError = errno;
+    return false;
   };
   std::string cause;
   bool written = emit(csv ? records::csvHeading() : "");
@@ -170,7 +172,8 @@ int exportRecords(const Call& call) {
           },
           cause))
     return call.fail(cause);
-  if (!file) return Done;  // standard output is checked once the command ends
+  if (!file && !call.out) return call.outputFailed(outputError);
+  if (!file) return Done;  // its last piece is checked once the command ends
   const files::WriteResult result = file->finish();
   if (!result) return call.fail("cannot write " + *target + ": " + result.cause);
   return Done;
@@ -292,14 +295,15 @@ namespace {
 bool asksForHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 // What the command says ends on standard output: a full disk, a size limit
-// or a closed pipe there is a failure, never exit 0 with nothing written.
+// or a closed pipe there is a failure, never exit 0 with nothing written. A
+// command that failed has said why already.
 int outputChecked(int code, std::ostream& out, std::ostream& err) {
   errno = 0;
-  if (out.flush()) return code;
+  if (out.flush() || code != Done) return code;
   const int error = errno;
   err << Program << ": cannot write to standard output"
       << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
-  return code == Done ? Failed : code;
+  return Failed;
 }
 
 int runOne(const std::vector<std::string>& args, const std::optional<records::Location>& location,
