@@ -15,6 +15,7 @@
 #include "records/Database.h"
 #include "records/PendingFile.h"
 #include "records/RecordFile.h"
+#include "records/RecordState.h"
 #include "tests/records/RecordFixture.h"
 
 namespace {
@@ -86,6 +87,8 @@ TEST(KeptThroughFaults, ReadOnlyRecordFileKeepsTheAnswersAndCatchesUp) {
     ASSERT_TRUE(records::makeFolder(where.folder, cause)) << cause;
     ASSERT_TRUE(records::openRecordFile(where.file(), 0, records::now()).db);
     ASSERT_EQ(::chmod(where.file().c_str(), 0444), 0);
+    // The records page and the review still read it.
+    EXPECT_TRUE(records::openForReading(where.file(), records::now()).db);
     std::ostringstream errors;
     {
       // The window stays open: a drill while the file is read-only, and one
