@@ -337,9 +337,10 @@ int runOne(const std::vector<std::string>& args, const std::optional<records::Lo
 
 }  // namespace
 
-int runRecords(const std::vector<std::string>& args, const std::optional<records::Location>& location,
-               const records::server::SettingsPaths& settings, std::istream& in,
-               std::ostream& out, std::ostream& err) {
+int runRecords(const std::vector<std::string>& args,
+               const std::optional<records::Location>& location,
+               const records::server::SettingsPaths& settings, std::istream& in, std::ostream& out,
+               std::ostream& err) {
   return outputChecked(runOne(args, location, settings, in, out, err), out, err);
 }
 

@@ -261,9 +261,9 @@ std::string csvHeading() {
 std::string csvRows(const DrillRecord& record) {
   const DrillRow& d = record.drill;
   const std::string drill =
-      csvId(d.id) + ',' + csvField(kindCaption(d.kind)) + ',' + std::to_string(d.size) +
-      ',' + isoTime(d.started) + ',' + (d.ended ? isoTime(*d.ended) : "") + ',' +
-      yesNo(d.finished) + ',' + cellNumber(d.firstTry) + ',' + cellNumber(d.mistakes) + ',' +
+      csvId(d.id) + ',' + csvField(kindCaption(d.kind)) + ',' + std::to_string(d.size) + ',' +
+      isoTime(d.started) + ',' + (d.ended ? isoTime(*d.ended) : "") + ',' + yesNo(d.finished) +
+      ',' + cellNumber(d.firstTry) + ',' + cellNumber(d.mistakes) + ',' +
       (d.rate ? std::to_string(*d.rate) + "%" : "") + ',' + cellNumber(d.seconds);
   if (record.problems.empty()) return drill + ",,,,,,\r\n";
   std::string rows;

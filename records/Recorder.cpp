@@ -64,8 +64,10 @@ void Recorder::run() {
     lock.unlock();
     // What is refused stays pending for the next round; at the last, it is
     // kept aside for the next start.
-    if (stopping) keeper_->finish(pending);
-    else keeper_->keep(pending);
+    if (stopping)
+      keeper_->finish(pending);
+    else
+      keeper_->keep(pending);
     lock.lock();
     handled_ = taken;
     written_.notify_all();

@@ -42,13 +42,15 @@ Outcome records(const TempFolder& home, const std::string& arguments, const std:
 Outcome shell(const TempFolder& home, const std::string& script) {
   const std::string path = home.path() + "/script.sh";
   std::ofstream(path) << "cd '" << home.path() << "' || exit 99\nR='" DRIMO_RECORDS_EXE "'\n"
-                      << "export XDG_DATA_HOME='" << home.path() << "'\n" << script << "\n";
+                      << "export XDG_DATA_HOME='" << home.path() << "'\n"
+                      << script << "\n";
   Outcome run;
   FILE* pipe = ::popen(("sh '" + path + "' 2>&1").c_str(), "r");
   if (!pipe) return run;
   std::array<char, 4096> buffer{};
   std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.out.append(buffer.data(), n);
   const int status = ::pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
@@ -134,7 +136,8 @@ TEST(RecordsCommand, ExportsSayWhatTheRecordHolds) {
   const std::string csv = records(home, "export --csv").out;
   EXPECT_EQ(csv.rfind("\xEF\xBB\xBF" "ドリル,", 0), 0u);
   // Ids stay text in a spreadsheet.
-  EXPECT_NE(csv.find("\r\n\"=\"\"000000000000000b\"\"\",あまりのあるわり算,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\n\"=\"\"000000000000000b\"\"\",あまりのあるわり算,"), std::string::npos)
+      << csv;
   EXPECT_NE(csv.find(",あまりのあるわり算,10,"), std::string::npos);
   EXPECT_NE(csv.find(",30 ÷ 7,4 あまり 2,あまり3(1.200秒),いいえ,2.335\r\n"), std::string::npos);
 
@@ -263,11 +266,13 @@ TEST(RecordsCommand, ReadsARecordItCannotWriteBeside) {
       // The program copied where nobody may run it, wherever the build is.
       {"read-only folder", "cp \"$R\" r && chmod -R a+rX . && chmod 555 drimo",
        root ? "R=\"$PWD/r\" && setpriv --reuid=nobody --regid=nogroup --clear-groups " : ""},
-      {"read-only mount", "mount -t tmpfs -o size=1m tmpfs drimo2 && cp drimo/records.sqlite3 drimo2/ "
-                          "&& mount -o remount,ro drimo2 && mount --bind drimo2 drimo",
+      {"read-only mount",
+       "mount -t tmpfs -o size=1m tmpfs drimo2 && cp drimo/records.sqlite3 drimo2/ "
+       "&& mount -o remount,ro drimo2 && mount --bind drimo2 drimo",
        ""},
-      {"full disk", "mount -t tmpfs -o size=1m tmpfs drimo2 && cp drimo/records.sqlite3 drimo2/ && "
-                    "(cat /dev/zero > drimo2/filler 2>/dev/null; true) && mount --bind drimo2 drimo",
+      {"full disk",
+       "mount -t tmpfs -o size=1m tmpfs drimo2 && cp drimo/records.sqlite3 drimo2/ && "
+       "(cat /dev/zero > drimo2/filler 2>/dev/null; true) && mount --bind drimo2 drimo",
        ""},
   };
   TempFolder probe;
