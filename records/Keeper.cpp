@@ -68,8 +68,8 @@ void Keeper::mergeKeptAside() {
   const std::string name = pendingName(path_);
   const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
-  struct stat held {
-  }, named{};
+  struct stat held {};
+  struct stat named {};
   const bool mine = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
                     ::stat(name.c_str(), &named) == 0 && held.st_ino == named.st_ino;
   std::string cause;
