@@ -99,6 +99,7 @@ void TForm1::startReview(drill::DrillKind kind, const std::function<void()>& bui
   if (count == 0) return drill::sayNothingDue(view, kind);
   drill::clearForNewDrill(view);
   Button6Click(nullptr);  // shuffled
+  drill::sayReview(view, kind, count);
   drill::beginDrill(view, kind, count);
 }
 

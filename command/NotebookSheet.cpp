@@ -3,7 +3,7 @@
 #include "records/DueReviews.h"
 #include "records/Notebook.h"
 #include "records/Progress.h"
-#include "records/RecordState.h"
+#include "records/RecordFile.h"
 
 namespace command {
 
@@ -13,10 +13,11 @@ std::optional<std::string> fillNotebookFacts(app::SheetOrder& order, const std::
   order.facts.clear();
   order.factsDue = 0;
   if (recordFile.empty()) return std::nullopt;
-  records::OpenedRecord record = records::openForReading(recordFile, now);
+  // Read only: a printed sheet never moves, mends or migrates the record.
+  records::ReadRecord record = records::openRecordToRead(recordFile);
   if (!record.db) {
-    if (record.cause.empty()) return std::nullopt;  // no record yet
-    return record.cause;
+    if (record.cause.empty()) return std::nullopt;  // nothing recorded yet
+    return recordFile + ": " + record.cause;
   }
   std::string cause;
   const records::Day today = records::localDay(now);

@@ -3,10 +3,12 @@
 // name.
 #pragma once
 
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "files/Printable.h"
 #include "records/Location.h"
 #include "records/server/Settings.h"
 
@@ -27,12 +29,20 @@ struct Call {
   std::ostream& out;
   std::ostream& err;
 
+  // Names from outside (a file, an id) reach the terminal with their
+  // control characters escaped.
   int fail(const std::string& what) const {
-    err << Program << ": " << what << "\n";
+    err << Program << ": " << files::printable(what) << "\n";
     return Failed;
   }
+  // Standard output refused what was written: a full disk, a closed pipe,
+  // a size limit (error, the errno of the failed write, or 0).
+  int outputFailed(int error) const {
+    return fail(std::string("cannot write to standard output") +
+                (error ? std::string(": ") + std::strerror(error) : std::string()));
+  }
   int usage(const std::string& what) const {
-    err << Program << ": " << what << "\n" << recordsUsage();
+    err << Program << ": " << files::printable(what) << "\n" << recordsUsage();
     return BadCommandLine;
   }
 };

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 #include "command/RecordsCall.h"
 #include "command/ServerCommand.h"
+#include "files/Printable.h"
 #include "files/WholeFile.h"
 #include "records/Exchange.h"
 #include "records/Forget.h"
@@ -28,21 +30,14 @@
 namespace command {
 namespace {
 
-// The record opened for reading; nullopt with nothing said when there is no
-// file yet (then there is nothing to read), or with the reason said.
+// The record opened for reading only; nullopt with nothing said when
+// nothing is recorded yet (then there is nothing to read), or with the
+// reason said.
 std::optional<records::Database> openForReading(const Call& call, bool& failed) {
-  failed = false;
-  if (::access(call.location.file().c_str(), F_OK) != 0) return std::nullopt;
-  std::string cause;
-  auto db = records::Database::open(call.location.file(), records::Database::Access::ReadOnly, cause);
-  if (db) {
-    const records::SchemaState state = records::inspectSchema(*db, cause);
-    // A newer program's file is read as far as it can be.
-    if (state == records::SchemaState::Current || state == records::SchemaState::Newer) return db;
-  }
-  failed = true;
-  call.fail(call.location.file() + ": " + cause);
-  return std::nullopt;
+  records::ReadRecord record = records::openRecordToRead(call.location.file());
+  failed = !record.db && !record.cause.empty();
+  if (failed) call.fail(call.location.file() + ": " + record.cause);
+  return std::move(record.db);
 }
 
 // Pads to a width in characters, not bytes: "÷" and "…" are one each.
@@ -92,7 +87,7 @@ int list(const Call& call) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     text += '\n';
   }
-  call.out << text;
+  if (!(call.out << text)) return call.outputFailed(errno);
   return Done;
 }
 
@@ -151,32 +146,36 @@ int exportRecords(const Call& call) {
     else if (a == "-o") return call.usage("-o needs a file name");
     else return call.usage("export does not take " + a);
   }
+  if (target == "-") target.reset();  // standard output, as drimo-worksheet's -o -
   bool failed = false;
   auto db = openForReading(call, failed);
   if (failed) return Failed;
 
-  // To standard output line by line; to a file whole, once complete.
-  std::string content = csv ? records::csvHeading() : "";
-  const auto emit = [&](std::string text) {
-    if (target) content += text;
-    else call.out << text;
-    return target.has_value() || call.out.good();
+  // Line by line, to standard output or into a file that takes its name
+  // once complete: the record's size never meets the memory.
+  std::optional<files::WholeFileWriter> file;
+  if (target) file.emplace(*target);
+  int outputError = 0;  // what standard output met, said at once
+  const auto emit = [&](std::string_view text) {
+    if (file) return file->write(text);
+    if (call.out << text) return true;
+    outputError = errno;
+    return false;
   };
-  if (!target) emit(std::exchange(content, {}));
   std::string cause;
-  if (db && !records::forEachDrill(
-                *db,
-                [&](const records::DrillRecord& r) {
-                  return emit(csv ? records::csvRows(r) : records::jsonLine(r));
-                },
-                cause))
+  bool written = emit(csv ? records::csvHeading() : "");
+  if (written && db &&
+      !records::forEachDrill(
+          *db,
+          [&](const records::DrillRecord& r) {
+            return written = emit(csv ? records::csvRows(r) : records::jsonLine(r));
+          },
+          cause))
     return call.fail(cause);
-  if (!target) {
-    call.out.flush();
-    return call.out.good() ? Done : call.fail("cannot write the export to standard output");
-  }
-  const files::WriteResult written = files::writeWhole(*target, content);
-  if (!written) return call.fail("cannot write " + *target + ": " + written.cause);
+  if (!file && !call.out) return call.outputFailed(outputError);
+  if (!file) return Done;  // its last piece is checked once the command ends
+  const files::WriteResult result = file->finish();
+  if (!result) return call.fail("cannot write " + *target + ": " + result.cause);
   return Done;
 }
 
@@ -188,6 +187,8 @@ int importRecords(const Call& call) {
   std::vector<records::DrillRecord> drills;
   std::string line, cause;
   for (std::int64_t number = 1; std::getline(file, line); ++number) {
+    // A byte-order mark, as some editors write, is no part of the first line.
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     auto drill = records::drillFromJsonLine(line, cause);
     if (!drill)
@@ -258,7 +259,7 @@ int switchOn(const Call& call) {
 
 int path(const Call& call) {
   if (!call.args.empty()) return call.usage("path takes no arguments");
-  call.out << call.location.file() << "\n";
+  call.out << files::printable(call.location.file()) << "\n";
   return Done;
 }
 
@@ -289,19 +290,40 @@ std::string recordsUsage() {
   return text;
 }
 
-int runRecords(const std::vector<std::string>& args, const std::optional<records::Location>& location,
-               const records::server::SettingsPaths& settings, std::istream& in,
-               std::ostream& out, std::ostream& err) {
+namespace {
+
+bool asksForHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+// What the command says ends on standard output: a full disk, a size limit
+// or a closed pipe there is a failure, never exit 0 with nothing written. A
+// command that failed has said why already.
+int outputChecked(int code, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  if (out.flush() || code != Done) return code;
+  const int error = errno;
+  err << Program << ": cannot write to standard output"
+      << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+  return Failed;
+}
+
+int runOne(const std::vector<std::string>& args, const std::optional<records::Location>& location,
+           const records::server::SettingsPaths& settings, std::istream& in, std::ostream& out,
+           std::ostream& err) {
   if (args.empty()) {
     err << Program << ": no command given\n" << recordsUsage();
     return BadCommandLine;
   }
-  if (args[0] == "--help" || args[0] == "-h") {
+  if (asksForHelp(args[0])) {
     out << recordsUsage();
     return Done;
   }
   for (const Subcommand& s : Subcommands) {
     if (args[0] != s.name) continue;
+    // Every command answers --help with its own line (server with its own page).
+    if (s.run != runServer && std::any_of(args.begin() + 1, args.end(), asksForHelp)) {
+      out << "usage: drimo-records " << s.usage << "\n";
+      return Done;
+    }
     if (!location) {
       err << Program << ": neither XDG_DATA_HOME nor HOME names a folder\n";
       return Failed;
@@ -309,8 +331,17 @@ int runRecords(const std::vector<std::string>& args, const std::optional<records
     const Call call{{args.begin() + 1, args.end()}, *location, settings, in, out, err};
     return s.run(call);
   }
-  err << Program << ": unknown command " << args[0] << "\n" << recordsUsage();
+  err << Program << ": unknown command " << files::printable(args[0]) << "\n" << recordsUsage();
   return BadCommandLine;
+}
+
+}  // namespace
+
+int runRecords(const std::vector<std::string>& args,
+               const std::optional<records::Location>& location,
+               const records::server::SettingsPaths& settings, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+  return outputChecked(runOne(args, location, settings, in, out, err), out, err);
 }
 
 }  // namespace command

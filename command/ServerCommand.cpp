@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -188,7 +189,8 @@ constexpr ServerSubcommand ServerSubcommands[] = {
 
 int runServer(const Call& call) {
   if (call.args.empty()) return serverUsage(call, "server needs a command");
-  if (call.args[0] == "--help" || call.args[0] == "-h") {
+  const auto help = [](const std::string& a) { return a == "--help" || a == "-h"; };
+  if (std::any_of(call.args.begin(), call.args.end(), help)) {
     call.out << ServerUsage;
     return Done;
   }

@@ -17,6 +17,9 @@ bool sameFact(const core::TProblem& a, const core::TProblem& b) {
 // Where the notice stands: two lines at the top of the log area, in the
 // log's own font at one and a half times its height.
 constexpr int NoticeX = 40, NoticeY = 200, NoticeHeight = -18, NoticePitch = 28;
+// A review's line stands in the log area's top margin, above the first log
+// line, in the notice's size, where it stays for the whole drill.
+constexpr int ReviewLineX = 40, ReviewLineY = 166;
 
 std::string kindCaption(DrillKind kind) {
   for (const DrillKindName& row : DrillKinds)
@@ -44,6 +47,20 @@ std::int32_t keepDueFacts(core::ProblemTables& tables, std::span<const core::TPr
 
 std::array<std::string, 2> nothingDueLines(DrillKind kind) {
   return {"「" + kindCaption(kind) + "」は", "きょう ふくしゅうする もんだいが ないよ。"};
+}
+
+std::string reviewLine(DrillKind kind, std::int32_t size) {
+  return "ふくしゅう：「" + kindCaption(kind) + "」 " + std::to_string(size) + "もん";
+}
+
+void sayReview(DrillView& view, DrillKind kind, std::int32_t available) {
+  const std::int32_t size = std::min(drillSizeFor(view.RadioGroup1.ItemIndex()), available);
+  const std::string line = reviewLine(kind, size);
+  const int logHeight = view.Canvas.Font.Height();
+  view.Canvas.Font.SetHeight(NoticeHeight);
+  view.Canvas.TextOut(ReviewLineX, ReviewLineY, line);
+  view.Canvas.Font.SetHeight(logHeight);
+  view.Announcer.Say(line);
 }
 
 void sayNothingDue(DrillView& view, DrillKind kind) {

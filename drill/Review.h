@@ -23,6 +23,15 @@ std::int32_t keepDueFacts(core::ProblemTables& tables, std::span<const core::TPr
 // What the window says, in two lines, when no fact of the kind is due today.
 std::array<std::string, 2> nothingDueLines(DrillKind kind);
 
+// What the window says as a review starts, in one line: what it is and how
+// many problems it holds (size).
+std::string reviewLine(DrillKind kind, std::int32_t size);
+
+// A review is starting over `available` due facts: the line is written at
+// the top of the log area, above the first log line, and said aloud before
+// the first problem. Called between clearForNewDrill and beginDrill.
+void sayReview(DrillView& view, DrillKind kind, std::int32_t available);
+
 // Nothing of the kind is due: the window is left as before any drill (the
 // log, the results and the problem row cleared, the clock still, the keypad
 // covered), with the notice written in the log area and said aloud.

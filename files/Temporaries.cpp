@@ -3,14 +3,20 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace files {
@@ -35,21 +41,62 @@ void removePendingAndRaise(int signal) {
   raise(signal);
 }
 
-// The process that made a hidden name, or 0 when it is not one of ours.
-pid_t ownerOf(std::string_view name) {
-  if (!name.starts_with(Prefix)) return 0;
+// This machine, this boot and this process namespace, as eight hex digits:
+// a hash of the boot id (new at every boot), the host name and the
+// namespace's inode.
+std::string hostMark() {
+  static const std::string mark = [] {
+    std::string seed;
+    std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), seed);
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    seed += host;
+    struct stat ns {};
+    if (stat("/proc/self/ns/pid", &ns) == 0) seed += std::to_string(ns.st_ino);
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const unsigned char c : seed) hash = (hash ^ c) * 16777619u;
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return std::string(text);
+  }();
+  return mark;
+}
+
+struct Owner {
+  std::string_view host;
+  pid_t pid = 0;  // 0: not a hidden name of ours
+};
+
+// ".drimo-HOST-PID-XXXXXX" taken apart.
+Owner ownerOf(std::string_view name) {
+  if (!name.starts_with(Prefix)) return {};
   name.remove_prefix(Prefix.size());
   const std::size_t dash = name.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash > 9 || name.size() != dash + 7) return 0;
-  pid_t pid = 0;
-  for (const char c : name.substr(0, dash)) {
-    if (c < '0' || c > '9') return 0;
-    pid = pid * 10 + (c - '0');
+  if (dash != 8) return {};
+  Owner owner{name.substr(0, 8), 0};
+  name.remove_prefix(9);
+  const std::size_t pidEnd = name.find('-');
+  if (pidEnd == 0 || pidEnd == std::string_view::npos || pidEnd > 9 || name.size() != pidEnd + 7)
+    return {};
+  for (const char c : name.substr(0, pidEnd)) {
+    if (c < '0' || c > '9') return {};
+    owner.pid = owner.pid * 10 + (c - '0');
   }
-  return pid;
+  return owner;
 }
 
 bool ended(pid_t pid) { return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
+
+// A temporary of another machine or namespace: its writer is gone when
+// nobody holds its lock and it has lain unchanged for an hour.
+bool abandoned(int dirFd, const char* name, const struct stat& st) {
+  if (std::time(nullptr) - st.st_mtime < 3600) return false;
+  const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  close(fd);
+  return free;
+}
 
 }  // namespace
 
@@ -82,7 +129,7 @@ std::string temporaryName() {
       bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
   }
   std::string name(Prefix);
-  name += std::to_string(getpid()) + "-";
+  name += hostMark() + "-" + std::to_string(getpid()) + "-";
   for (const unsigned char b : bytes) name += Letters[b % (sizeof Letters - 1)];
   return name;
 }
@@ -97,6 +144,8 @@ void removeOnSignal(int dirFd, const std::string& name) {
 
 void forgetOnSignal() { pending.armed = 0; }
 
+void holdWhileWriting(int fd) { (void)flock(fd, LOCK_EX | LOCK_NB); }
+
 void removeLeftovers(int dirFd) {
   const int listFd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listFd < 0) return;
@@ -106,13 +155,16 @@ void removeLeftovers(int dirFd) {
     return;
   }
   while (const dirent* entry = readdir(dir)) {
-    const pid_t pid = ownerOf(entry->d_name);
-    if (pid == 0 || !ended(pid)) continue;
+    const Owner owner = ownerOf(entry->d_name);
+    if (owner.pid == 0) continue;
+    const bool here = owner.host == hostMark();
+    if (here && !ended(owner.pid)) continue;
     // Only a regular file of this user's: never someone else's, never a link.
     struct stat st {};
     if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
       continue;
     if (geteuid() != 0 && st.st_uid != geteuid()) continue;
+    if (!here && !abandoned(dirFd, entry->d_name, st)) continue;
     unlinkat(dirFd, entry->d_name, 0);
   }
   closedir(dir);

@@ -1,8 +1,12 @@
 // The hidden names files are written under for a moment before they take
-// their own: ".drimo-PID-XXXXXX" beside the target. A caught signal removes
-// the one in use before the process ends as the signal would end it; one left
-// by a process that was killed outright is removed by the next write into the
-// same folder.
+// their own: ".drimo-HOST-PID-XXXXXX" beside the target, HOST standing for
+// the machine, its boot and its process namespace (a pid means something
+// only there). A caught signal removes the one in use before the process ends
+// as the signal would end it; one left by a process that was killed outright
+// is removed by the next write into the same folder: at once when it is of
+// this HOST and its process has ended, and otherwise (a folder shared over
+// the network, or with a container) only when no process holds its lock and
+// it has not been written to for an hour.
 #pragma once
 
 #include <string>
@@ -21,6 +25,10 @@ void prepareSignals();
 // signal, until forgotten.
 void removeOnSignal(int dirFd, const std::string& name);
 void forgetOnSignal();
+
+// Locks the temporary open as fd for as long as it is open: the sign, seen
+// from any machine or namespace, that its writer is alive.
+void holdWhileWriting(int fd);
 
 // Removes the hidden names in the folder left by processes that have ended.
 void removeLeftovers(int dirFd);

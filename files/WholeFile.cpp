@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "files/Temporaries.h"
 
@@ -32,17 +34,32 @@ bool readOnly(const std::string& path, const struct stat& st) {
   return geteuid() != 0 && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
-// A device or a FIFO: written to as it is, never replaced by a file.
-WriteResult writeInPlace(const std::string& path, std::string_view content) {
+// Opened to be written as it is (a device, a FIFO, a file behind /dev/stdout),
+// never replaced; a regular file behind it starts empty, as with any writer.
+int openInPlace(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return failed(errno);
-  if (!writeAll(fd, content)) {
+  struct stat st {};
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
     const int error = errno;
     close(fd);
-    return failed(error);
+    errno = error;
+    return -1;
   }
-  if (close(fd) != 0) return failed(errno);
-  return succeeded();
+  return fd;
+}
+
+// A symbolic link stands for what it points at when that is no file of
+// its own (a device, a FIFO) or lies in /dev or /proc: /dev/stdout, /dev/fd/1.
+bool linkToSomethingElse(const std::string& path) {
+  if (path.starts_with("/dev/") || path.starts_with("/proc/")) return true;
+  char target[4096];
+  const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+  if (n > 0) {
+    const std::string_view to(target, static_cast<std::size_t>(n));
+    if (to.starts_with("/dev/") || to.starts_with("/proc/")) return true;
+  }
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 // The new content's file in the target's folder while it is written: unnamed
@@ -59,12 +76,16 @@ class NewFile {
 
   int open() {
     fd_ = openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd_ >= 0) return fd_;
+    if (fd_ >= 0) {
+      holdWhileWriting(fd_);
+      return fd_;
+    }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
       hidden_ = temporaryName();
       removeOnSignal(dirFd_, hidden_);
       fd_ = openat(dirFd_, hidden_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+      if (fd_ >= 0) holdWhileWriting(fd_);
       if (fd_ < 0) forgetHiddenName();
       if (fd_ < 0 && errno != EEXIST) break;
     }
@@ -144,46 +165,113 @@ bool writeAll(int fd, std::string_view content) {
   return true;
 }
 
-WriteResult writeWhole(const std::string& path, std::string_view content,
-                       const WriteOptions& options) {
+struct WholeFileWriter::State {
+  State(const std::string& path, const WriteOptions& options);
+
+  WriteResult result;  // a failure met on the way; written is left false
+  int inPlaceFd = -1;  // a device, a FIFO: written as it is
+  std::string name;
+  bool nameTaken = false;
+  std::optional<Folder> dir;
+  std::optional<NewFile> file;
+  int fd = -1;
+
+  bool fail(int error) {
+    result = failed(error);
+    return false;
+  }
+  bool ok() const { return result.cause.empty(); }
+};
+
+WholeFileWriter::State::State(const std::string& path, const WriteOptions& options) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") return failed(EISDIR);
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") {
+    fail(EISDIR);
+    return;
+  }
   prepareSignals();
 
   struct stat existing {};
-  const bool nameTaken = lstat(path.c_str(), &existing) == 0;
-  if (!nameTaken && errno != ENOENT) return failed(errno);
+  nameTaken = lstat(path.c_str(), &existing) == 0;
+  if (!nameTaken && errno != ENOENT) {
+    fail(errno);
+    return;
+  }
   const bool replacing = nameTaken && S_ISREG(existing.st_mode);
-  if (nameTaken && S_ISDIR(existing.st_mode)) return failed(EISDIR);
-  if (nameTaken && !replacing && !S_ISLNK(existing.st_mode)) return writeInPlace(path, content);
+  if (nameTaken && S_ISDIR(existing.st_mode)) {
+    fail(EISDIR);
+    return;
+  }
+  if (nameTaken && !replacing && (!S_ISLNK(existing.st_mode) || linkToSomethingElse(path))) {
+    inPlaceFd = openInPlace(path);
+    if (inPlaceFd < 0) fail(errno);
+    return;
+  }
   if (replacing && !options.replaceReadOnly && readOnly(path, existing)) {
-    WriteResult r;
-    r.readOnly = true;
-    r.cause = "the file is read-only";
-    return r;
+    result.readOnly = true;
+    result.cause = "the file is read-only";
+    return;
   }
 
-  const Folder dir(folder);
-  if (dir.fd < 0) return failed(errno);
-  removeLeftovers(dir.fd);
-  NewFile file(dir.fd);
-  const int fd = file.open();
-  if (fd < 0) return failed(errno);
+  dir.emplace(folder);
+  if (dir->fd < 0) {
+    fail(errno);
+    return;
+  }
+  removeLeftovers(dir->fd);
+  file.emplace(dir->fd);
+  fd = file->open();
+  if (fd < 0) {
+    fail(errno);
+    return;
+  }
   if (replacing) {
     // The owner first: a change of owner clears the set-id bits of the mode.
     if (existing.st_uid != geteuid() || existing.st_gid != getegid())
       (void)fchown(fd, existing.st_uid, existing.st_gid);
-    if (fchmod(fd, existing.st_mode & 07777) != 0) return failed(errno);
+    if (!options.privateMode && fchmod(fd, existing.st_mode & 07777) != 0) fail(errno);
+  }
+  if (options.privateMode && fchmod(fd, 0600) != 0) fail(errno);
+}
+
+WholeFileWriter::WholeFileWriter(const std::string& path, const WriteOptions& options)
+    : state_(std::make_unique<State>(path, options)) {}
+
+WholeFileWriter::~WholeFileWriter() {
+  if (state_->inPlaceFd >= 0) close(state_->inPlaceFd);
+}
+
+bool WholeFileWriter::write(std::string_view content) {
+  State& s = *state_;
+  if (!s.ok()) return false;
+  const int fd = s.inPlaceFd >= 0 ? s.inPlaceFd : s.fd;
+  return writeAll(fd, content) || s.fail(errno);
+}
+
+WriteResult WholeFileWriter::finish() {
+  State& s = *state_;
+  if (!s.ok()) return s.result;
+  if (s.inPlaceFd >= 0) {
+    const int fd = std::exchange(s.inPlaceFd, -1);
+    if (close(fd) != 0) return failed(errno);
+    return succeeded();
   }
   // The data reaches the disk before the name points at it.
-  if (!writeAll(fd, content) || fsync(fd) != 0) return failed(errno);
-  if (!file.takeName(name, nameTaken)) return failed(errno);
+  if (fsync(s.fd) != 0) return failed(errno);
+  if (!s.file->takeName(s.name, s.nameTaken)) return failed(errno);
   // The new name itself reaches the disk; a folder that cannot say so is no
   // reason to call a complete file a failure.
-  (void)fsync(dir.fd);
+  (void)fsync(s.dir->fd);
   return succeeded();
+}
+
+WriteResult writeWhole(const std::string& path, std::string_view content,
+                       const WriteOptions& options) {
+  WholeFileWriter writer(path, options);
+  writer.write(content);
+  return writer.finish();
 }
 
 }  // namespace files

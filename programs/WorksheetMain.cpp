@@ -12,6 +12,7 @@
 
 #include "command/NotebookSheet.h"
 #include "command/SheetCommand.h"
+#include "files/Printable.h"
 #include "qt/Application.h"
 #include "qt/teacherwindow/RunTeacherWindow.h"
 #include "records/Location.h"
@@ -50,8 +51,10 @@ int openWindow(char* program) {
 
 int main(int argc, char** argv) {
   if (argc <= 1) return openWindow(argv[0]);
-  // A closed pipe on standard output is a failed write, told and exit 1.
+  // A closed pipe or a size limit on standard output is a failed write,
+  // told and exit 1.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 
   const command::ParsedArguments parsed =
       command::parseArguments(std::vector<std::string>(argv + 1, argv + argc));
@@ -59,7 +62,8 @@ int main(int argc, char** argv) {
   if (!parsedRequest) return command::answerWithoutPrinting(parsed, std::cout, std::cerr);
   command::PrintRequest request = *parsedRequest;
   if (const auto cause = command::fillNotebookFacts(request.order, recordFile(), records::now())) {
-    std::cerr << "drimo-worksheet: the learning record cannot be read: " << *cause << "\n";
+    std::cerr << "drimo-worksheet: the learning record cannot be read: " << files::printable(*cause)
+              << "\n";
     return command::NotPrinted;
   }
 

@@ -78,9 +78,11 @@ std::string Statement::text(int column) const {
 std::optional<Database> Database::open(const std::string& path, Access access,
                                        std::string& cause) {
   sqlite3* db = nullptr;
-  const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
-                                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  const int code = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int flags = access == Access::ReadWrite  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                    : access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                                                 : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+  const std::string name = access == Access::Immutable ? path + "?immutable=1" : path;
+  const int code = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) {
     cause = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     sqlite3_close(db);

@@ -50,7 +50,9 @@ class Statement {
 
 class Database {
  public:
-  enum class Access { ReadWrite, ReadOnly };
+  // Immutable reads a file that cannot change (a read-only medium) without
+  // a journal's shared memory; its path is then a file: URI.
+  enum class Access { ReadWrite, ReadOnly, Immutable };
 
   // Opens (and with ReadWrite creates) the file; ":memory:" gives a private
   // database in memory. Sets no pragmas: see configure.

@@ -162,6 +162,10 @@ std::string kindCaption(const std::string& kind) {
   return kind;
 }
 
+// An id as text a spreadsheet keeps as it is: as a plain field,
+// 2472394268006e67 would become 2.47E+79 and 0000000000000011 the number 11.
+std::string csvId(std::int64_t id) { return csvField("=\"" + idText(id) + "\""); }
+
 std::string cellCaption(const std::string& cell) { return cell == "quotient" ? "商" : "あまり"; }
 
 std::string yesNo(bool value) { return value ? "はい" : "いいえ"; }
@@ -257,9 +261,9 @@ std::string csvHeading() {
 std::string csvRows(const DrillRecord& record) {
   const DrillRow& d = record.drill;
   const std::string drill =
-      csvField(idText(d.id)) + ',' + csvField(kindCaption(d.kind)) + ',' + std::to_string(d.size) +
-      ',' + isoTime(d.started) + ',' + (d.ended ? isoTime(*d.ended) : "") + ',' +
-      yesNo(d.finished) + ',' + cellNumber(d.firstTry) + ',' + cellNumber(d.mistakes) + ',' +
+      csvId(d.id) + ',' + csvField(kindCaption(d.kind)) + ',' + std::to_string(d.size) + ',' +
+      isoTime(d.started) + ',' + (d.ended ? isoTime(*d.ended) : "") + ',' + yesNo(d.finished) +
+      ',' + cellNumber(d.firstTry) + ',' + cellNumber(d.mistakes) + ',' +
       (d.rate ? std::to_string(*d.rate) + "%" : "") + ',' + cellNumber(d.seconds);
   if (record.problems.empty()) return drill + ",,,,,,\r\n";
   std::string rows;

@@ -27,7 +27,8 @@ bool removeBrokenCopies(const Location& location, std::string& cause) {
   const std::string prefix = "records.sqlite3.broken-";
   while (const dirent* entry = ::readdir(folder.get())) {
     const std::string name = entry->d_name;
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // Broken copies, and the answers a window kept aside when it closed.
+    if (name.compare(0, prefix.size(), prefix) != 0 && name != "records.sqlite3.pending") continue;
     const std::string path = location.folder + "/" + name;
     if (::unlink(path.c_str()) != 0) {
       cause = path + ": " + std::strerror(errno);

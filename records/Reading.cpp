@@ -113,7 +113,8 @@ std::optional<std::int64_t> idFromText(const std::string& text) {
     if (digit < 0) return std::nullopt;
     value = value * 16 + static_cast<std::uint64_t>(digit);
   }
-  if (value > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+  // All 64 bits: the file keeps an id from 8000000000000000 up as a negative
+  // number, and idText gives the same digits back.
   return static_cast<std::int64_t>(value);
 }
 

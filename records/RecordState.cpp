@@ -48,6 +48,14 @@ OpenedRecord openForReading(const std::string& file, const Moment& now) {
   } else if (opened.state == SchemaState::Newer) {
     record.newer = true;
     record.db = Database::open(file, Database::Access::ReadOnly, record.cause);
+  } else if (opened.state == SchemaState::Failed) {
+    // A record that cannot be written now (read-only, on a full disk or a
+    // read-only medium) is still read.
+    ReadRecord read = openRecordToRead(file);
+    if (read.db) {
+      record.db = std::move(read.db);
+      record.cause.clear();
+    }
   }
   return record;
 }

@@ -31,7 +31,8 @@ struct RecordState {
 
 // The record opened for a reader: brought up to date if older, set aside
 // and started anew if broken (as the recorder would), read only if a newer
-// program wrote it. Nothing is made when there is no file yet.
+// program wrote it or it cannot be written now. Nothing is made when there
+// is no file yet.
 struct OpenedRecord {
   std::optional<Database> db;
   bool newer = false;       // read only: written by a newer program

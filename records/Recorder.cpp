@@ -32,7 +32,7 @@ Recorder::~Recorder() {
     thread_.join();
   } else if (!inline_ && !queue_.empty()) {
     // Closed before the first frame: what happened is written now.
-    keeper_->keep(queue_);
+    keeper_->finish(queue_);
   }
 }
 
@@ -62,7 +62,12 @@ void Recorder::run() {
     for (Event& event : queue_) pending.push_back(std::move(event));
     queue_.clear();
     lock.unlock();
-    keeper_->keep(pending);  // what is refused stays pending for the next round
+    // What is refused stays pending for the next round; at the last, it is
+    // kept aside for the next start.
+    if (stopping)
+      keeper_->finish(pending);
+    else
+      keeper_->keep(pending);
     lock.lock();
     handled_ = taken;
     written_.notify_all();

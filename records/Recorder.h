@@ -33,7 +33,8 @@ class Recorder final : public drill::DrillEvents {
   // Records into the database at path (":memory:" for one in memory),
   // written at once on the caller's thread: for tests.
   static std::unique_ptr<Recorder> writingInline(const std::string& path, std::ostream& errors);
-  // Writes what is still pending (waiting a little for a locked file) and stops.
+  // Writes what is still pending (waiting a moment for a locked file, then
+  // keeping the rest aside for the next start) and stops.
   ~Recorder() override;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;

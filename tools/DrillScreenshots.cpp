@@ -2,7 +2,8 @@
 // drimo_drill_screenshots [dir] writes drill-1-start.png, drill-2-wrong.png,
 // drill-3-right.png and drill-4-results.png, then the ends of two more
 // drills with the widest figures: drill-5-perfect.png (100 of 100 in 99 分
-// 59 秒) and drill-6-restart.png (a new drill started during the delay).
+// 59 秒) and drill-6-restart.png (a new drill started during the delay);
+// drill-7-review.png, a review of three facts with 100 chosen, one answered.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -10,10 +11,19 @@
 #include <cstdio>
 
 #include "app/Form1.h"
+#include "drill/DueFacts.h"
 #include "qt/FontSubstitutes.h"
 #include "qt/FormWindow.h"
 
 namespace {
+
+// Three facts due, as a record would give them.
+class ThreeDue : public drill::DueFacts {
+ public:
+  std::vector<core::TProblem> dueToday() override {
+    return {{7, 8, 56, 0, 0}, {3, 4, 12, 0, 0}, {9, 8, 72, 0, 0}};
+  }
+};
 
 bool save(qtui::FormWindow& window, const QDir& dir, const char* name) {
   QApplication::processEvents();
@@ -92,5 +102,14 @@ int main(int argc, char** argv) {
   tick(form.Timer1, 3);
   window.dispatch([&] { form.Button29Click(&form.Button29); });
   ok = save(window, dir, "drill-6-restart.png") && ok;
+
+  ThreeDue due;
+  form.Review = &due;
+  form.RadioGroup1.SetItemIndex(3);
+  window.dispatch([&] { form.Button31Click(&form.Button31); });
+  answer();
+  tick(form.Timer1, 6);
+  ok = save(window, dir, "drill-7-review.png") && ok;
+  form.Review = nullptr;
   return ok ? 0 : 1;
 }

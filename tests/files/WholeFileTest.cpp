@@ -4,14 +4,17 @@
 // asked; names up to the file system's limit are taken; a FIFO or a device
 // at the name is written to, never replaced; signals at any moment leave the
 // earlier file or the whole new one, and no hidden file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "SmallDisk.h"
+#include "files/Temporaries.h"
 #include "files/WholeFile.h"
 
 namespace {
@@ -230,6 +234,25 @@ TEST_F(WholeFileTest, SpecialTargetsAreWrittenToNeverReplaced) {
   EXPECT_EQ(received, pdf);
   EXPECT_TRUE(S_ISFIFO(statOf(fifo).st_mode));
 
+  // Links that stand for something else, as /dev/stdout does: to a FIFO,
+  // and into /proc (here to a regular file open on a descriptor, as a
+  // shell's "> file" leaves standard output). Written through, kept links.
+  fs::create_symlink(fifo, dir / "to-fifo");
+  reader = std::thread([&] { received = contentOf(fifo); });
+  EXPECT_TRUE(files::writeWhole(dir / "to-fifo", "through"));
+  reader.join();
+  EXPECT_EQ(received, "through");
+  put(dir / "behind", "earlier and longer");
+  const int fd = open((dir / "behind").c_str(), O_WRONLY | O_CLOEXEC);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(fd), dir / "stdout");
+  EXPECT_TRUE(files::writeWhole(dir / "stdout", "new"));
+  close(fd);
+  EXPECT_EQ(contentOf(dir / "behind"), "new");
+  for (const char* link : {"to-fifo", "stdout"}) EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+  fs::remove(dir / "to-fifo");
+  fs::remove(dir / "stdout");
+  fs::remove(dir / "behind");
+
   // A folder at the name.
   fs::create_directory(dir / "folder");
   EXPECT_EQ(files::writeWhole(dir / "folder", "x").error, EISDIR);
@@ -251,18 +274,44 @@ TEST_F(WholeFileTest, SpecialTargetsAreWrittenToNeverReplaced) {
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"fifo", "folder", "full", "null"}));
 }
 
-// A hidden file of a process that has ended goes at the next write into its
-// folder; one of a running process, and anything else, stays.
+// A hidden file of a process of this machine that has ended goes at the next
+// write into its folder; one of a running process, and anything else, stays.
+// One of another machine or process namespace goes only once nobody holds its
+// lock and it has lain an hour.
 TEST_F(WholeFileTest, LeftoversOfEndedProcessesAreRemoved) {
   const pid_t child = fork();
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);
-  const std::string ended = ".drimo-" + std::to_string(child) + "-AbC123";
-  const std::string running = ".drimo-" + std::to_string(getppid()) + "-AbC123";
-  for (const std::string& name : {ended, running, std::string(".drimo-notes")})
+  // ".drimo-HOST-" as this process names its own.
+  const std::string ours = files::temporaryName().substr(0, 16);
+  const std::string ended = ours + std::to_string(child) + "-AbC123";
+  const std::string running = ours + std::to_string(getppid()) + "-AbC123";
+  // Another namespace's writer, with the pid of one that ended here.
+  const std::string elsewhereAlive = ".drimo-0badf00d-" + std::to_string(child) + "-AbC123";
+  const std::string elsewhereOld = ".drimo-0badf00d-" + std::to_string(child) + "-XyZ789";
+  const std::string elsewhereLocked = ".drimo-0badf00d-" + std::to_string(child) + "-LoCk42";
+  for (const std::string& name :
+       {ended, running, std::string(".drimo-notes"), elsewhereAlive, elsewhereOld, elsewhereLocked})
     put(dir / name, "x");
+  const timespec hoursAgo[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+  for (const std::string& name : {elsewhereOld, elsewhereLocked})
+    utimensat(AT_FDCWD, (dir / name).c_str(), hoursAgo, 0);
+  const int held = open((dir / elsewhereLocked).c_str(), O_RDONLY);
+  const pid_t holder = fork();  // a lock of another process, as a live writer's
+  if (holder == 0) {
+    flock(held, LOCK_EX);
+    pause();
+    _exit(0);
+  }
+  close(held);
+  usleep(100 * 1000);
   EXPECT_TRUE(files::writeWhole(dir / "sheet.pdf", "new"));
-  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{running, ".drimo-notes", "sheet.pdf"}));
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  std::vector<std::string> expected = {running, ".drimo-notes", elsewhereAlive, elsewhereLocked,
+                                       "sheet.pdf"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(namesIn(dir), expected);
 }
 
 // A process writing one version after another, stopped by a signal at a

@@ -1,11 +1,14 @@
 // drimo-records as a shell runs it: exit codes, export → import round trip,
 // forget, off and on. Every run points XDG_DATA_HOME at a temporary folder.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 
+#include "SmallDisk.h"
 #include "records/RecordFile.h"
 #include "records/RecordWriter.h"
 #include "tests/records/RecordFixture.h"
@@ -29,6 +32,25 @@ Outcome records(const TempFolder& home, const std::string& arguments, const std:
   std::array<char, 4096> buffer{};
   std::size_t n = 0;
   while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// Runs a shell script in the folder, "$R" the real program, with the
+// folder as XDG_DATA_HOME; what it wrote on both outputs.
+Outcome shell(const TempFolder& home, const std::string& script) {
+  const std::string path = home.path() + "/script.sh";
+  std::ofstream(path) << "cd '" << home.path() << "' || exit 99\nR='" DRIMO_RECORDS_EXE "'\n"
+                      << "export XDG_DATA_HOME='" << home.path() << "'\n"
+                      << script << "\n";
+  Outcome run;
+  FILE* pipe = ::popen(("sh '" + path + "' 2>&1").c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.out.append(buffer.data(), n);
   const int status = ::pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
@@ -113,6 +135,9 @@ TEST(RecordsCommand, ExportsSayWhatTheRecordHolds) {
   EXPECT_NE(json.find("\"started\":\"2026-12-17T01:01:00.000-05:00\""), std::string::npos);
   const std::string csv = records(home, "export --csv").out;
   EXPECT_EQ(csv.rfind("\xEF\xBB\xBF" "ドリル,", 0), 0u);
+  // Ids stay text in a spreadsheet.
+  EXPECT_NE(csv.find("\r\n\"=\"\"000000000000000b\"\"\",あまりのあるわり算,"), std::string::npos)
+      << csv;
   EXPECT_NE(csv.find(",あまりのあるわり算,10,"), std::string::npos);
   EXPECT_NE(csv.find(",30 ÷ 7,4 あまり 2,あまり3(1.200秒),いいえ,2.335\r\n"), std::string::npos);
 
@@ -152,6 +177,7 @@ TEST(RecordsCommand, ForgetAsksFirstAndDeletesEverything) {
   TempFolder home;
   recordSomeDrills(home.location());
   std::ofstream(home.location().file() + ".broken-20260101-000000") << "old";
+  std::ofstream(home.location().file() + ".pending") << "drimo pending events 1\n";
   EXPECT_NE(records(home, "forget", "n\n").out.find("Nothing was deleted"), std::string::npos);
   const auto rows = [&] {
     const std::string list = records(home, "list").out;
@@ -161,6 +187,7 @@ TEST(RecordsCommand, ForgetAsksFirstAndDeletesEverything) {
   EXPECT_EQ(records(home, "forget", "y\n").status, 0);
   EXPECT_EQ(rows(), 0);
   EXPECT_FALSE(std::filesystem::exists(home.location().file() + ".broken-20260101-000000"));
+  EXPECT_FALSE(std::filesystem::exists(home.location().file() + ".pending"));
   // Nothing of the drills is left in the file's bytes either.
   EXPECT_EQ(fileText(home.location().file()).find("fractions"), std::string::npos);
 }
@@ -173,6 +200,129 @@ TEST(RecordsCommand, OffAndOn) {
   EXPECT_EQ(records(home, "on").status, 0);
   EXPECT_FALSE(records::recordingOff(home.location()));
   EXPECT_EQ(records(home, "path").out, home.location().file() + "\n");
+}
+
+// Every way the commands meet a shell, as good Unix tools do: help for each
+// command, exit 1 with a message when nothing could be written, names from
+// outside escaped, a FIFO refused at once, links to devices written through.
+TEST(RecordsCommand, BehavesAsAUnixToolShould) {
+  TempFolder home;
+  recordSomeDrills(home.location());
+  const struct {
+    const char* script;
+    int status;
+    const char* said;  // in what was written, when given
+  } cases[] = {
+      {R"sh("$R" import --help)sh", 0, "usage: drimo-records import FILE"},
+      {R"sh("$R" list --help)sh", 0, "usage: drimo-records list"},
+      {R"sh("$R" export -o x --help)sh", 0, "usage: drimo-records export"},
+      {R"sh("$R" server add-pupil --help)sh", 0, "server"},
+      {R"sh("$R" --help >/dev/full)sh", 1, "cannot write to standard output"},
+      {R"sh("$R" list >/dev/full)sh", 1, "No space left on device"},
+      {R"sh("$R" path >/dev/full)sh", 1, "No space left on device"},
+      {R"sh("$R" path >&-)sh", 1, "cannot write to standard output"},
+      {R"sh({ sleep 0.3; "$R" --help; echo "exit $?" >&2; } | true)sh", 0, "exit 1"},
+      {R"sh(ulimit -f 0; "$R" export > out.jsonl)sh", 1, "File too large"},
+      {R"sh(ulimit -f 0; "$R" list > out.txt)sh", 1, "File too large"},
+      {R"sh(ulimit -f 0; "$R" export -o out.jsonl; test ! -e out.jsonl)sh", 1, "File too large"},
+      {R"sh("$R" show "$(printf '\033[2J')")sh", 2, "\\x1b[2J"},
+      {R"sh("$R" "$(printf 'x\033]0;t\007')")sh", 2, "unknown command x\\x1b]0;t\\x07"},
+      {R"sh("$R" import "$(printf 'in\rput')")sh", 1, "cannot read in\\x0dput"},
+      {R"sh("$R" export -o "$(printf 'no\nfolder')/x")sh", 1, "cannot write no\\x0afolder/x"},
+      // A symbolic link into /proc, as /dev/stdout is: written through, kept.
+      {R"sh(ln -s /proc/self/fd/1 out && "$R" export -o out > real && test -L out && grep -c '"id"' real)sh",
+       0, "3"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = shell(home, c.script);
+    EXPECT_EQ(run.status, c.status) << c.script << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << c.script << "\n" << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << c.script;
+    std::filesystem::remove(home.path() + "/out");
+  }
+}
+
+TEST(RecordsCommand, AFifoAsTheRecordIsRefusedAtOnce) {
+  TempFolder home;
+  std::filesystem::create_directories(home.location().folder);
+  ASSERT_EQ(::mkfifo(home.location().file().c_str(), 0600), 0);
+  for (const char* command : {"list", "export", "show 0b", "import /dev/null"}) {
+    const Outcome run = shell(home, std::string("timeout 5 \"$R\" ") + command);
+    EXPECT_EQ(run.status, 1) << command << ": " << run.out;
+    EXPECT_NE(run.out.find("not a regular file"), std::string::npos) << command << ": " << run.out;
+  }
+}
+
+// Reading never needs to write: a read-only folder (as an ordinary user), a
+// read-only mount, a full disk (as root), an empty file.
+TEST(RecordsCommand, ReadsARecordItCannotWriteBeside) {
+  struct Case {
+    const char* where;
+    std::string prepare;  // run by the shell as root, after the drills are recorded
+    std::string asUser;   // prefix that runs the command as another user, if any
+  };
+  const bool root = ::geteuid() == 0;
+  const Case cases[] = {
+      // The program copied where nobody may run it, wherever the build is.
+      {"read-only folder", "cp \"$R\" r && chmod -R a+rX . && chmod 555 drimo",
+       root ? "R=\"$PWD/r\" && setpriv --reuid=nobody --regid=nogroup --clear-groups " : ""},
+      {"read-only mount",
+       "mount -t tmpfs -o size=1m tmpfs drimo2 && cp drimo/records.sqlite3 drimo2/ "
+       "&& mount -o remount,ro drimo2 && mount --bind drimo2 drimo",
+       ""},
+      {"full disk",
+       "mount -t tmpfs -o size=1m tmpfs drimo2 && cp drimo/records.sqlite3 drimo2/ && "
+       "(cat /dev/zero > drimo2/filler 2>/dev/null; true) && mount --bind drimo2 drimo",
+       ""},
+  };
+  TempFolder probe;
+  const SmallDisk canMount(probe.path() + "/disk", "64k");
+  for (const Case& c : cases) {
+    if (c.asUser.empty() && !canMount.ok()) {
+      std::cout << "[ SKIPPED  ] " << c.where << ": " << canMount.reason() << "\n";
+      continue;
+    }
+    TempFolder home;
+    recordSomeDrills(home.location());
+    std::filesystem::create_directories(home.path() + "/drimo2");
+    const Outcome prepared = shell(home, c.prepare);
+    const Outcome list = shell(home, c.asUser + "\"$R\" list");
+    const Outcome exported = shell(home, c.asUser + "\"$R\" export --csv");
+    shell(home, "umount -l drimo 2>/dev/null; umount -l drimo2 2>/dev/null; chmod 755 drimo");
+    ASSERT_EQ(prepared.status, 0) << c.where << ": " << prepared.out;
+    EXPECT_EQ(list.status, 0) << c.where << ": " << list.out;
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 4) << c.where << ": " << list.out;
+    EXPECT_EQ(exported.status, 0) << c.where << ": " << exported.out;
+  }
+
+  TempFolder empty;
+  std::filesystem::create_directories(empty.location().folder);
+  std::ofstream(empty.location().file()).close();
+  const Outcome list = shell(empty, R"sh("$R" list && "$R" export && "$R" show 0b)sh");
+  EXPECT_EQ(list.status, 1) << list.out;
+  EXPECT_NE(list.out.find("no drill 0b"), std::string::npos) << list.out;
+  EXPECT_EQ(list.out.find("no such table"), std::string::npos) << list.out;
+}
+
+// Every id of 16 hexadecimal digits is taken, and a file that starts with a
+// byte-order mark is read as any other.
+TEST(RecordsCommand, ImportTakesEverySixteenDigitIdAndAByteOrderMark) {
+  TempFolder home;
+  const std::string line =
+      "{\"id\":\"ID\",\"kind\":\"even\",\"size\":10,\"started\":\"2026-12-17T15:00:00.000+09:00\","
+      "\"ended\":null,\"finished\":false,\"first_try\":null,\"mistakes\":null,\"rate\":null,"
+      "\"seconds\":null,\"problems\":[]}\n";
+  std::string file = "\xEF\xBB\xBF";
+  for (const char* id : {"8000000000000000", "ffffffffffffffff", "7fffffffffffffff"})
+    file += std::string(line).replace(line.find("ID"), 2, id);
+  std::ofstream(home.path() + "/in.jsonl") << file;
+  const Outcome run = records(home, "import " + home.path() + "/in.jsonl");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "3 drills imported, 0 already recorded\n");
+  const std::string exported = records(home, "export").out;
+  for (const char* id : {"8000000000000000", "ffffffffffffffff", "7fffffffffffffff"})
+    EXPECT_NE(exported.find(std::string("\"id\":\"") + id + "\""), std::string::npos) << id;
+  EXPECT_EQ(records(home, "show ffff").status, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <utility>
@@ -94,6 +96,22 @@ TEST_F(MissedSheet, AnEmptyNotebookIsSaidNotPrinted) {
   EXPECT_FALSE(command::fillNotebookFacts(none, record_.folder() + "/none.sqlite3",
                                           notebooktest::notebookToday()));
   EXPECT_TRUE(app::emptyNotebook(none));
+}
+
+// A sheet only reads: a damaged record is said to be damaged and left where
+// it is, exactly as it was, with nothing set beside it.
+TEST_F(MissedSheet, ADamagedRecordIsSaidAndNeverMoved) {
+  const std::string file = record_.folder() + "/damaged.sqlite3";
+  const std::string noise(8192, '\x5a');
+  std::ofstream(file, std::ios::binary) << noise;
+  app::SheetOrder o = order();
+  const auto cause = command::fillNotebookFacts(o, file, notebooktest::notebookToday());
+  ASSERT_TRUE(cause);
+  EXPECT_NE(cause->find("damaged"), std::string::npos) << *cause;
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == noise);
+  for (const auto& entry : std::filesystem::directory_iterator(record_.folder()))
+    EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "drill/DrillFixture.h"
+#include "drill/ProgressLog.h"
 #include "records/DueReviews.h"
 #include "records/Recorder.h"
 #include "tests/records/NotebookRecord.h"
@@ -84,6 +85,27 @@ TEST_F(ReviewForm, FewerChosenThanDueTakesTheCountChosen) {
   EXPECT_EQ(setOf(drillFacts()).size(), 10u);
   startEven(1);
   EXPECT_EQ(form.Drill.DrillSize, 14);  // 12 new, 6 ÷ 2 and 9 ÷ 3
+}
+
+// A review says what it is and how long it is, in the log area and aloud,
+// before its first problem; the log's lines below keep their places.
+TEST_F(ReviewForm, AReviewSaysWhatItIsAndHowManyProblems) {
+  startEven(3);  // 100 chosen, two due
+  ASSERT_EQ(form.Drill.DrillSize, 2);
+  const std::string said = form.Announcer.Take();
+  EXPECT_EQ(said.rfind("ふくしゅう：「わりきれるわり算」 2もん", 0), 0u) << said;
+  const auto shown = texts();
+  const auto line = std::find_if(shown.begin(), shown.end(), [](const auto& op) {
+    return op.text == "ふくしゅう：「わりきれるわり算」 2もん";
+  });
+  ASSERT_NE(line, shown.end());
+  EXPECT_LT(line->y1 + 27, drill::logSlot(1).textY);  // above the first log line
+  solve();
+  EXPECT_EQ(texts().back().y1, drill::logSlot(1).textY);
+  // An ordinary drill says nothing of the kind.
+  form.Review = nullptr;
+  startEven();
+  EXPECT_EQ(form.Announcer.Take().find("ふくしゅう"), std::string::npos);
 }
 
 TEST_F(ReviewForm, NothingDueIsSaidInTheWindow) {

@@ -2,7 +2,8 @@
 # The real review window on a virtual X server, over a record holding one
 # fact missed yesterday, 7 ÷ 2 in a drill with a remainder: the window is
 # titled "ドリモ ふくしゅう"; the even drill has nothing due and says so in
-# the log area; the remainder drill asks 7 ÷ 2 (3 and 1 bring "ＯＫ!"). The
+# the log area; the remainder drill says it is a review of one problem above
+# the log and asks 7 ÷ 2 (3 and 1 bring "ＯＫ!"). The
 # window is grabbed at each step into the build folder, to look at.
 #   review-real-window.sh DRIMO DRIMO_RECORDS X_DRIVE SHOTS_DIR
 set -euo pipefail
@@ -22,11 +23,12 @@ cat > "$work/yesterday.jsonl" <<JSON
 JSON
 "$records" import "$work/yesterday.jsonl" > /dev/null
 
-# Places in the window: the two start buttons, the log area, where "ＯＫ!"
-# shows in yellow.
+# Places in the window: the two start buttons, the log area, the review's
+# line above it, where "ＯＫ!" shows in yellow.
 even=(496 172)
 remainder=(496 220)
 notice=(40 200 400 60 ffffff)
+review_line=(40 150 400 45 ffffff)
 ok=(720 112 100 40 ffff00)
 
 timeout 60 "$drimo" --review >"$work/out" 2>"$work/err" &
@@ -44,6 +46,7 @@ sleep 0.5
 "$drive" click "$window" "${remainder[@]}"
 sleep 0.5
 "$drive" shows "$window" "${notice[@]}" && fail "the notice stayed when the drill started"
+"$drive" shows "$window" "${review_line[@]}" || fail "the review did not say what it is"
 "$drive" keys "$window" 3 1
 sleep 0.2
 "$drive" shows "$window" "${ok[@]}" || fail "7 ÷ 2 was not the problem asked"
@@ -54,4 +57,4 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "the window ended with exit code $status"
 if grep -qE "Sanitizer|runtime error" "$work/err"; then fail "a sanitizer spoke"; fi
-echo "review window: titled, nothing due said, 7 ÷ 2 asked and answered; shots in $shots"
+echo "review window: titled, nothing due said, the review's line shown, 7 ÷ 2 asked and answered; shots in $shots"
