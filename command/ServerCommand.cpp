@@ -87,8 +87,10 @@ int addPerson(const Call& call, const char* function, const char* who) {
   auto db = administrator(call, status);
   if (!db) return status;
   const std::string statement = std::string("SELECT ") + function + "($1, $2)";
-  if (!db->run(statement, {name, className}, cause).ok())
-    return call.fail("cannot add " + std::string(who) + " " + name + ": " + cause);
+  const records::server::Result added = db->run(statement, {name, className}, cause);
+  if (!added.ok())
+    return call.fail("cannot add " + std::string(who) + " " + name + ": " +
+                     (added.state().empty() ? cause : added.message()));
   if (!password.empty()) {
     // Hashed by libpq as the server wants it (SCRAM-SHA-256).
     const std::unique_ptr<char, void (*)(void*)> hashed(

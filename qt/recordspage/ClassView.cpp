@@ -23,19 +23,30 @@ namespace {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
+// A name from the server as the page shows it: any text a role may have,
+// taken as plain text (its labels never read it as markup), on one line,
+// a control character shown as �.
+QString nameText(const std::string& name) {
+  QString shown = QString::fromStdString(name);
+  for (QChar& c : shown)
+    if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
+  return shown;
+}
+
+// The same in a tab's caption, where & marks a shortcut key.
+QString tabNameText(const std::string& name) { return nameText(name).replace('&', "&&"); }
+
 // The parts of the view, in the order a teacher looks: who practises, what
 // the class finds hard, one pupil.
 enum Part { Pupils, ClassFacts, PupilPage };
 
-// The class's facts as the map draws them: the facts missed most have no
-// last day here (the class missed them on many).
+// The class's facts as the map draws them.
 records::ProgressFigures mapFigures(const records::server::ClassFigures& figures) {
   records::ProgressFigures map;
   map.first = figures.first;
   map.last = figures.last;
   map.facts = figures.facts;
-  for (const records::FactCount& fact : records::mostMissedFacts(figures.facts))
-    map.mostMissed.push_back({fact, {}});
+  map.mostMissed = figures.mostMissed;
   return map;
 }
 
@@ -81,7 +92,8 @@ ClassView::ClassView(OpenServer open, QWidget* parent)
   classes_->setObjectName("className");
   classes_->setAccessibleName(QString::fromUtf8("クラス"));
   classes_->setMinimumContentsLength(6);
-  connect(classes_, &QComboBox::textActivated, this, [this](const QString& name) { chooseClass(name); });
+  connect(classes_, &QComboBox::activated, this,
+          [this](int index) { chooseClass(classes_->itemData(index).toString()); });
   auto* classCaption = new QLabel(QString::fromUtf8("クラス(&C):"));
   classCaption->setBuddy(classes_);
   status_ = new QLabel;
@@ -112,6 +124,7 @@ ClassView::ClassView(OpenServer open, QWidget* parent)
 
   pupilCaption_ = new QLabel(QString::fromUtf8("子どもたちの表で一人を選ぶと、その子のページが出ます。"));
   pupilCaption_->setObjectName("pupilCaption");
+  pupilCaption_->setTextFormat(Qt::PlainText);
   pupilPractice_ = new PracticeView;
   pupilTrend_ = new TrendView;
   pupilFacts_ = new FactMap;
@@ -175,8 +188,8 @@ void ClassView::take(ClassRead read) {
   read_ = std::move(read);
   className_ = read_.className;
   classes_->clear();
-  for (const std::string& name : read_.classes) classes_->addItem(text(name));
-  classes_->setCurrentText(text(className_));
+  for (const std::string& name : read_.classes) classes_->addItem(nameText(name), text(name));
+  classes_->setCurrentIndex(classes_->findData(text(className_)));
 
   if (read_.classes.empty() && read_.cause.empty())
     status_->setText(QString::fromUtf8("見られるクラスがありません。学校のサーバーの係の人に、先生として登録してもらってください。"));
@@ -184,7 +197,7 @@ void ClassView::take(ClassRead read) {
     status_->setText(QString::fromUtf8("学校のサーバーから読めませんでした。ネットワークとサーバーの設定を確かめてください。（%1）")
                          .arg(text(read_.cause)));
   else if (!read_.pupil.empty() && !read_.pupilFigures)
-    status_->setText(QString::fromUtf8("%1さんの記録を読めませんでした。（%2）").arg(text(read_.pupil), text(read_.cause)));
+    status_->setText(QString::fromUtf8("%1さんの記録を読めませんでした。（%2）").arg(nameText(read_.pupil), text(read_.cause)));
   else
     status_->setText(QString::fromUtf8("%1〜%2・%3人")
                          .arg(dayText(read_.figures->first), dayText(read_.figures->last))
@@ -197,7 +210,7 @@ void ClassView::showPupils() {
   std::vector<QStringList> rows;
   if (read_.figures)
     for (const records::server::PupilPractice& p : read_.figures->pupils)
-      rows.push_back({text(p.pupil), countText(p.drills), countText(p.problems), durationText(p.seconds),
+      rows.push_back({nameText(p.pupil), countText(p.drills), countText(p.problems), durationText(p.seconds),
                       percentText(p.firstTry, p.finishedProblems)});
   fillTable(pupils_, rows);
   openPupil_->setEnabled(!rows.empty());
@@ -206,11 +219,11 @@ void ClassView::showPupils() {
 
 void ClassView::showPupilPage() {
   const bool shown = read_.pupilFigures.has_value();
-  parts_->setTabText(PupilPage, shown ? QString::fromUtf8("%1さんのページ").arg(text(read_.pupil))
+  parts_->setTabText(PupilPage, shown ? QString::fromUtf8("%1さんのページ").arg(tabNameText(read_.pupil))
                                       : QString::fromUtf8("一人のページ"));
   if (!shown) return;
   pupilCaption_->setText(QString::fromUtf8("%1さん・%2〜%3")
-                             .arg(text(read_.pupil), dayText(read_.pupilFigures->first),
+                             .arg(nameText(read_.pupil), dayText(read_.pupilFigures->first),
                                   dayText(read_.pupilFigures->last)));
   pupilPractice_->show(*read_.pupilFigures, *period_);
   pupilTrend_->show(*read_.pupilFigures, *period_);

@@ -11,6 +11,8 @@ namespace records::server {
 namespace {
 
 constexpr std::chrono::seconds Idle{3};
+// The server's SQLSTATE for a row that breaks one of its checks.
+constexpr const char* CheckViolation = "23514";
 
 }  // namespace
 
@@ -85,6 +87,7 @@ Sender::Round Sender::sendRound() {
     return round;
   }
   if (batch.rows > 0 && !(connect(cause) && connection_.pipeline(batch.steps, cause))) {
+    if (connection_ && connection_.failedState() == CheckViolation) return sendEach(batch);
     connection_.close();
     std::string ignored;
     outbox_->failed(now(), cause, ignored);
@@ -98,6 +101,48 @@ Sender::Round Sender::sendRound() {
   }
   round.rows = batch.rows;
   round.more = batch.items.size() == BatchItems;
+  return round;
+}
+
+// A batch the server refused for a row that breaks its checks (an import
+// from elsewhere: the program itself records none) goes again item by item,
+// and only the items the server refuses leave the outbox unsent, each said
+// once, so one bad row never holds up the rest for ever.
+Sender::Round Sender::sendEach(const Batch& refused) {
+  Round round;
+  std::string cause;
+  for (const OutboxItem& item : refused.items) {
+    connection_.close();  // out of the failed transaction
+    Batch one;
+    if (!outbox_->readItems({item}, one, cause)) {
+      outbox_.reset();
+      return {false, round.rows, false, cause};
+    }
+    bool taken = one.rows == 0 || (connect(cause) && connection_.pipeline(one.steps, cause));
+    if (!taken && connection_ && connection_.failedState() == CheckViolation) {
+      const std::string fault = "the server refused drill " + std::to_string(item.drill) +
+                                (item.place ? " problem " + std::to_string(item.place) : "") +
+                                ": " + cause;
+      report(fault);
+      std::string ignored;
+      outbox_->failed(now(), fault, ignored);
+      one.rows = 0;
+      taken = true;
+    }
+    if (!taken) {
+      connection_.close();
+      std::string ignored;
+      outbox_->failed(now(), cause, ignored);
+      return {false, round.rows, false, cause};
+    }
+    if (!outbox_->sent(one, now(), cause)) {
+      outbox_.reset();
+      return {false, round.rows, false, cause};
+    }
+    round.rows += one.rows;
+  }
+  connection_.close();
+  round.more = refused.items.size() == BatchItems;
   return round;
 }
 

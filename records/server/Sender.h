@@ -56,6 +56,7 @@ class Sender {
 
  private:
   bool connect(std::string& cause);
+  Round sendEach(const Batch& refused);
   void report(const std::string& fault);
   void run();
 

@@ -228,11 +228,15 @@ TEST_F(ServerOutboxTest, RoundsTakeABatchAtATime) {
 }
 
 TEST_F(ServerOutboxTest, TextArrivesAsItWasRecorded) {
-  // Later kinds arrive by import as any text; a batch's values travel as
-  // arrays, whose quoting must not touch them.
+  // A batch's values travel as arrays, whose quoting must not touch them:
+  // seen here with the checks on the text columns taken off.
+  std::string cause;
+  ASSERT_TRUE(db.runScript("ALTER TABLE drimo.drills DROP CONSTRAINT drill_kind;"
+                           "ALTER TABLE drimo.wrong_digits DROP CONSTRAINT wrong_digit",
+                           cause))
+      << cause;
   playDrill(*recorder);
   const std::string kind = "we\"ird\\, {NULL} 種類";
-  std::string cause;
   Statement rename = recorder->database()->prepare("UPDATE drills SET kind = ?1", cause);
   ASSERT_TRUE(rename && rename.bind(1, std::string_view(kind)).run()) << cause;
   ASSERT_TRUE(recorder->database()->exec("UPDATE wrong_digits SET cell = 'NULL'", cause)) << cause;
@@ -241,6 +245,33 @@ TEST_F(ServerOutboxTest, TextArrivesAsItWasRecorded) {
   ASSERT_EQ(sent.rows(), 1) << cause;
   EXPECT_EQ(sent.text(0, 0), kind);
   EXPECT_EQ(count("SELECT count(*) FROM drimo.wrong_digits WHERE cell = 'NULL'"), 2);
+}
+
+TEST_F(ServerOutboxTest, ARowTheServerRefusesLeavesAloneAndTheRestArrives) {
+  // An import from elsewhere can hold what the program never records; the
+  // server's checks refuse it (as a NULL it would fail otherwise).
+  playDrill(*recorder);
+  playDrill(*recorder);
+  std::string cause;
+  ASSERT_TRUE(recorder->database()->exec(
+      "UPDATE drills SET kind = 'NULL' WHERE id = (SELECT min(id) FROM drills);"
+      "UPDATE problems SET divisor = 0 WHERE place = 3",
+      cause))
+      << cause;
+  auto s = sender(folder.path() + "/records.sqlite3", pupilSettings());
+  const Sender::Round round = s->sendRound();
+  ASSERT_TRUE(round.ok) << round.fault;
+  EXPECT_EQ(local("SELECT count(*) FROM outbox"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.drills"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.problems"), 4);
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.wrong_digits"), 4);
+  EXPECT_EQ(round.rows, 1 + 4 + 4);
+  const std::string said = errors.str();
+  EXPECT_NE(said.find("the server refused drill"), std::string::npos) << said;
+  EXPECT_NE(said.find("problem 3"), std::string::npos) << said;
+  EXPECT_NE(said.find("drill_kind"), std::string::npos) << said;
+  Outbox outbox = *Outbox::open(folder.path() + "/records.sqlite3", cause);
+  EXPECT_NE(outbox.state(cause)->lastFault.find("the server refused"), std::string::npos);
 }
 
 }  // namespace
