@@ -1,8 +1,10 @@
 // Where ドリモ finds the school server: /etc/drimo/records.conf for the whole
 // computer, then $XDG_CONFIG_HOME/drimo/records.conf (by default
 // ~/.config/drimo/records.conf) for the account, whose lines win. Lines are
-// `key = value`; `#` starts a comment. What a file leaves out, libpq finds
-// by its own conventions (PG* variables, a service file, .pgpass).
+// `key = value`, the value in double quotes when it holds spaces or ` #`;
+// `#` at a line's start or after a space starts a comment. Files are named
+// by full paths or ~/…. What a file leaves out, libpq finds by its own
+// conventions (PG* variables, a service file, .pgpass).
 #pragma once
 
 #include <map>
