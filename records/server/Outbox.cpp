@@ -211,6 +211,19 @@ bool Outbox::sent(const Batch& batch, const Moment& at, std::string& cause) {
   return transaction.commit(cause);
 }
 
+bool Outbox::drop(const Batch& batch, std::string& cause) {
+  Statement& remove = statement(Remove, cause);
+  if (!remove) return false;
+  Transaction transaction(db_);
+  if (!transaction.begin(cause)) return false;
+  for (const OutboxItem& item : batch.items)
+    if (!remove.bind(1, item.drill).bind(2, std::int64_t{item.place}).run()) {
+      cause = db_.lastError();
+      return false;
+    }
+  return transaction.commit(cause);
+}
+
 bool Outbox::failed(const Moment& at, const std::string& fault, std::string& cause) {
   Statement& note = statement(NoteFault, cause);
   if (!note) return false;

@@ -56,6 +56,8 @@ class Outbox {
   bool readItems(std::vector<OutboxItem> items, Batch& batch, std::string& cause);
   // The server committed the batch: its items leave the outbox.
   bool sent(const Batch& batch, const Moment& at, std::string& cause);
+  // The batch's items leave the outbox unsent (a teacher's computer).
+  bool drop(const Batch& batch, std::string& cause);
   bool failed(const Moment& at, const std::string& fault, std::string& cause);
   std::optional<OutboxState> state(std::string& cause);
 

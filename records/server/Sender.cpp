@@ -57,6 +57,21 @@ bool Sender::connect(std::string& cause) {
   if (!parameters) return false;
   connection_ = Connection::open(*parameters, cause, &stopping_);
   if (!connection_) return false;
+  // A teacher's role reads and never writes: such a computer keeps its
+  // drills in its own record only.
+  const Result teacher = connection_.run(
+      "SELECT pg_has_role('drimo_teacher', 'MEMBER') AND NOT pg_has_role('drimo_pupil', 'MEMBER')",
+      {}, cause);
+  if (!teacher.ok()) {
+    connection_.close();
+    return false;
+  }
+  teacherRole_ = teacher.text(0, 0) == "t";
+  if (teacherRole_) {
+    report("the role " + connection_.role() +
+           " is a teacher's: this computer's drills stay in its own record and are not sent");
+    return true;
+  }
   for (const ServerInsert& insert : ServerInserts)
     if (!connection_.prepare(insert.name, insert.sql, cause)) {
       connection_.close();
@@ -86,7 +101,13 @@ Sender::Round Sender::sendRound() {
     connection_.close();  // nothing waits: the server's connection is let go
     return round;
   }
-  if (batch.rows > 0 && !(connect(cause) && connection_.pipeline(batch.steps, cause))) {
+  const bool connected = batch.rows == 0 || connect(cause);
+  if (connected && batch.rows > 0 && teacherRole_) {
+    if (outbox_->drop(batch, cause)) return round;
+    outbox_.reset();
+    return {false, 0, false, cause};
+  }
+  if (batch.rows > 0 && !(connected && connection_.pipeline(batch.steps, cause))) {
     if (connection_ && connection_.failedState() == CheckViolation) return sendEach(batch);
     connection_.close();
     std::string ignored;

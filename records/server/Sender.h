@@ -67,6 +67,7 @@ class Sender {
   std::optional<Outbox> outbox_;
   Connection connection_;
   std::set<std::string> reported_;
+  bool teacherRole_ = false;  // the connected role is a teacher's: nothing is sent
 
   std::atomic<bool> stopping_{false};
   std::mutex mutex_;

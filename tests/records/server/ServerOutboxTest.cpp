@@ -247,6 +247,24 @@ TEST_F(ServerOutboxTest, TextArrivesAsItWasRecorded) {
   EXPECT_EQ(count("SELECT count(*) FROM drimo.wrong_digits WHERE cell = 'NULL'"), 2);
 }
 
+TEST_F(ServerOutboxTest, ATeachersComputerKeepsItsDrillsAndSaysSoOnce) {
+  Settings teacher = pupilSettings();
+  teacher.connection["user"] = addTeacher("outbox_teacher", "3-2");
+  auto s = sender(folder.path() + "/records.sqlite3", teacher);
+  for (int drill = 0; drill < 2; ++drill) {
+    playDrill(*recorder);
+    const Sender::Round round = s->sendRound();
+    EXPECT_TRUE(round.ok) << round.fault;
+    EXPECT_EQ(local("SELECT count(*) FROM outbox"), 0);
+  }
+  EXPECT_EQ(local("SELECT count(*) FROM drills"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.drills") + count("SELECT count(*) FROM drimo.problems"), 0);
+  const std::string said = errors.str();
+  EXPECT_NE(said.find("is a teacher's: this computer's drills stay in its own record"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("teacher's"), said.rfind("teacher's")) << "said once: " << said;
+}
+
 TEST_F(ServerOutboxTest, ARowTheServerRefusesLeavesAloneAndTheRestArrives) {
   // An import from elsewhere can hold what the program never records; the
   // server's checks refuse it (as a NULL it would fail otherwise).
