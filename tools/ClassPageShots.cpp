@@ -27,9 +27,11 @@ namespace {
 
 double since(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
 
-records::server::Connection connectTo(const std::string& conninfo, std::string& cause) {
+records::server::Connection connectTo(const std::string& conninfo, std::string& cause,
+                                      const std::atomic<bool>* stop = nullptr) {
   const auto parameters = records::server::Connection::parse(conninfo, cause);
-  return parameters ? records::server::Connection::open(*parameters, cause) : records::server::Connection();
+  return parameters ? records::server::Connection::open(*parameters, cause, stop)
+                    : records::server::Connection();
 }
 
 // Noon of a day given as YYYY-MM-DD in Japan's offset; or the last drill.
@@ -102,7 +104,8 @@ int main(int argc, char** argv) {
   qtui::RecordsPage page("/nonexistent/records.sqlite3");
   page.clock = [now] { return now; };
   page.setFont(qtui::teacherFont());  // as in the teachers' window
-  auto* view = new qtui::ClassView([conninfo](std::string& why) { return connectTo(conninfo, why); });
+  auto* view = new qtui::ClassView(
+      [conninfo](std::string& why, const std::atomic<bool>* stop) { return connectTo(conninfo, why, stop); });
   page.addClassView(view);
   page.resize(1040, 680);
   page.show();

@@ -52,24 +52,25 @@ records::ProgressFigures mapFigures(const records::server::ClassFigures& figures
 
 }  // namespace
 
-records::server::Connection openConfiguredServer(std::string& cause) {
+records::server::Connection openConfiguredServer(std::string& cause, const std::atomic<bool>* stop) {
   const records::server::LoadedSettings loaded = records::server::loadSettings(records::server::settingsPaths());
   if (!loaded.settings || !loaded.configured) {
     cause = loaded.configured ? loaded.fault : "no records.conf names a school server";
     return {};
   }
   const auto parameters = records::server::connectionParameters(*loaded.settings, cause);
-  return parameters ? records::server::Connection::open(*parameters, cause) : records::server::Connection();
+  return parameters ? records::server::Connection::open(*parameters, cause, stop)
+                    : records::server::Connection();
 }
 
 bool serverConfigured() { return records::server::loadSettings(records::server::settingsPaths()).configured; }
 
 ClassRead readFromServer(const OpenServer& open, const std::string& className,
                          const std::string& pupil, const records::ProgressPeriod& period,
-                         const records::Moment& now) {
+                         const records::Moment& now, std::shared_ptr<const std::atomic<bool>> stop) {
   ClassRead read;
   read.pupil = pupil;
-  records::server::Connection server = open(read.cause);
+  records::server::Connection server = open(read.cause, stop.get());
   if (!server) return read;
   std::optional<std::vector<std::string>> classes = records::server::readableClasses(server, read.cause);
   if (!classes) return read;
@@ -84,7 +85,10 @@ ClassRead readFromServer(const OpenServer& open, const std::string& className,
 }
 
 ClassView::ClassView(OpenServer open, QWidget* parent)
-    : QWidget(parent), open_(std::move(open)), watcher_(new QFutureWatcher<ClassRead>(this)) {
+    : QWidget(parent),
+      open_(std::move(open)),
+      stop_(std::make_shared<std::atomic<bool>>(false)),
+      watcher_(new QFutureWatcher<ClassRead>(this)) {
   setObjectName("classView");
   connect(watcher_, &QFutureWatcher<ClassRead>::finished, this, [this] { take(watcher_->result()); });
 
@@ -150,7 +154,7 @@ ClassView::ClassView(OpenServer open, QWidget* parent)
   layout->addWidget(parts_, 1);
 }
 
-ClassView::~ClassView() = default;
+ClassView::~ClassView() { stop_->store(true); }
 
 void ClassView::show(const records::ProgressPeriod& period, const records::Moment& now) {
   period_ = &period;
@@ -180,7 +184,8 @@ void ClassView::startReading() {
   if (!period_) return;
   status_->setText(QString::fromUtf8("学校のサーバーから読んでいます…"));
   reading_ = true;
-  watcher_->setFuture(QtConcurrent::run(readFromServer, open_, className_, pupil_, *period_, now_));
+  watcher_->setFuture(QtConcurrent::run(readFromServer, open_, className_, pupil_, *period_, now_,
+                                        std::shared_ptr<const std::atomic<bool>>(stop_)));
 }
 
 void ClassView::take(ClassRead read) {

@@ -3,7 +3,11 @@
 // wrong in a line of its own; without a server the page is as it always was.
 // Against a real server (DRIMO_TEST_PG, skipped without it): the page drawn
 // quickly over the most a pupil can send, names shown as plain text.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -12,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -35,11 +40,11 @@ struct Server {
 
 TEST(ClassViewTest, AServerSlowOrRefusingIsALineOnThePageNeverAWait) {
   const Server servers[] = {
-      {"nobody listening", [](std::string& cause) {
+      {"nobody listening", [](std::string& cause, const std::atomic<bool>*) {
          return records::server::Connection::open({{"host", "127.0.0.1"}, {"port", "1"}}, cause);
        },
        "Connection refused"},
-      {"a second to refuse", [](std::string& cause) {
+      {"a second to refuse", [](std::string& cause, const std::atomic<bool>*) {
          std::this_thread::sleep_for(1s);
          cause = "password authentication failed";
          return records::server::Connection();
@@ -69,6 +74,37 @@ TEST(ClassViewTest, AServerSlowOrRefusingIsALineOnThePageNeverAWait) {
     EXPECT_TRUE(status->text().contains(server.said)) << status->text().toStdString();
     EXPECT_EQ(view->findChild<QTableWidget*>("classPupils")->rowCount(), 0);
   }
+}
+
+// A server that takes the connection and never answers: the page closed
+// meanwhile ends its read at once, so the window's process never lingers.
+TEST(ClassViewTest, AViewClosedDuringAHangingReadStopsItsRead) {
+  const int listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listening, 4), 0);
+  ASSERT_EQ(::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  {
+    QTemporaryDir folder;
+    qtui::RecordsPage page(folder.path().toStdString() + "/records.sqlite3");
+    page.clock = handmade::smallRecordToday;
+    page.addClassView(new qtui::ClassView([&](std::string& cause, const std::atomic<bool>* stop) {
+      return records::server::Connection::open({{"host", "127.0.0.1"}, {"port", port}}, cause, stop);
+    }));
+    page.show();
+    page.findChild<QComboBox*>("recordSource")->setCurrentIndex(1);
+    QTest::qWait(300);
+    EXPECT_TRUE(page.findChild<qtui::ClassView*>("classView")->reading());
+  }
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+  EXPECT_LT(timer.elapsed(), 1000);
+  ::close(listening);
 }
 
 // The settings files decide: a computer that names no server shows its own
@@ -146,7 +182,8 @@ TEST(ClassViewTest, TheMostAPupilMaySendIsDrawnQuicklyAndNamesAsPlainText) {
 
   qtui::RecordsPage page("/nonexistent/records.sqlite3");
   page.clock = [] { return records::now(); };
-  auto* view = new qtui::ClassView([&](std::string& why) { return Connection::open(*admin, why); });
+  auto* view = new qtui::ClassView(
+      [&](std::string& why, const std::atomic<bool>* stop) { return Connection::open(*admin, why, stop); });
   page.addClassView(view);
   page.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
