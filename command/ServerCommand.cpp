@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <csignal>
 #include <limits>
 #include <memory>
 
@@ -18,6 +19,10 @@ namespace command {
 namespace {
 
 using records::server::Connection;
+
+// How long the helper tries to send once the window has ended (the window
+// waits a little longer for it).
+constexpr std::chrono::milliseconds LastRound{2000};
 
 const char* const ServerUsage =
     "usage: drimo-records server COMMAND\n"
@@ -154,10 +159,13 @@ int send(const Call& call) {
   records::server::Sender sender(call.location.file(), call.location, *loaded.settings, call.err);
   if (follow) {
     // Beside the window: rounds on the sender's thread until the window's
-    // pipe closes.
+    // pipe closes, then a last try at what the window wrote as it ended.
+    // The window's end is the signal to end: a SIGTERM of the session's
+    // end reaches the window too, which then closes the pipe.
+    std::signal(SIGTERM, SIG_IGN);
     sender.start();
     call.in.ignore(std::numeric_limits<std::streamsize>::max());
-    sender.stop();
+    sender.finish(LastRound);
     return Done;
   }
   std::int64_t rows = 0;

@@ -58,6 +58,9 @@ bool Keeper::ready() {
   }
   db_ = std::move(opened.db);
   writer_.emplace(*db_, toServer_);
+  // At this program's first open, no drill of its own is in the file yet:
+  // any without an end was cut off by a kill or a power cut.
+  if (!cutOffEnded_) cutOffEnded_ = writer_->endCutOffDrills(cause);
   return true;
 }
 

@@ -52,6 +52,7 @@ class Keeper {
   std::optional<RecordWriter> writer_;
   bool newer_ = false;  // a newer program's file: never written
   bool toServer_ = false;
+  bool cutOffEnded_ = false;  // the drills a kill left are ended, once a run
   std::set<std::string> reported_;
   std::vector<std::pair<Moment, std::string>> unwrittenFaults_;
 };

@@ -36,6 +36,26 @@ void Sender::stop() {
   wake_.notify_one();
 }
 
+void Sender::finish(std::chrono::milliseconds within) {
+  stop();
+  if (thread_.joinable()) thread_.join();
+  stopping_ = false;
+  bool done = false;
+  // Whatever the server does, the last rounds end in time.
+  std::thread deadline([&] {
+    std::unique_lock lock(mutex_);
+    if (!wake_.wait_for(lock, within, [&] { return done; })) stopping_ = true;
+  });
+  for (Round round = sendRound(); round.ok && round.more && !stopping_;) round = sendRound();
+  {
+    const std::lock_guard lock(mutex_);
+    done = true;
+  }
+  wake_.notify_all();
+  deadline.join();
+  stopping_ = true;
+}
+
 void Sender::start() {
   if (!thread_.joinable()) thread_ = std::thread(&Sender::run, this);
 }

@@ -40,6 +40,9 @@ class Sender {
   void start();
   // Ends the thread's waits, the server's included; the destructor joins.
   void stop();
+  // Stops the thread, then sends what waits now in rounds on the caller's
+  // thread for at most within: the drill the window ended as it closed.
+  void finish(std::chrono::milliseconds within);
 
   struct Round {
     bool ok = true;

@@ -3,6 +3,7 @@
 // variables; then a pupil's computer with a settings file: send, status,
 // and the helper the window starts, sending while it runs.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -147,7 +148,20 @@ TEST_F(ServerCommandTest, TheWindowsHelperSendsWhileTheWindowRuns) {
     arrived = count("SELECT (SELECT count(*) FROM drimo.drills) + (SELECT count(*) FROM drimo.problems)");
   }
   EXPECT_EQ(arrived, 2) << "the helper sent the drill and its problem";
+
+  // The session ends: SIGTERM reaches the helper too, which goes on until
+  // the window, ending its drill as left, closes the pipe; that drill then
+  // goes at once, not at the next start.
+  ASSERT_EQ(::kill(helper->pid(), SIGTERM), 0);
+  recorder.drillStarted(drill::DrillKind::Even, 10);
+  recorder.problemShown(1, {6, 9, 54, 0, 0});
+  recorder.answeredRight(1);
+  recorder.problemShown(2, {6, 8, 48, 0, 0});
+  recorder.windowClosed();
+  recorder.flush();
   helper.reset();
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.drills WHERE NOT finished AND ended_ms IS NOT NULL"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.problems"), 3);
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ class ServerOutboxTest : public ServerTest {
   std::ostringstream errors;
   std::string pupil;
   std::unique_ptr<Recorder> recorder;
+  std::string cause_;
 };
 
 TEST_F(ServerOutboxTest, TheServerAwayMidDrillGetsEveryRowOnceItIsBack) {
@@ -245,6 +246,54 @@ TEST_F(ServerOutboxTest, TextArrivesAsItWasRecorded) {
   ASSERT_EQ(sent.rows(), 1) << cause;
   EXPECT_EQ(sent.text(0, 0), kind);
   EXPECT_EQ(count("SELECT count(*) FROM drimo.wrong_digits WHERE cell = 'NULL'"), 2);
+}
+
+// However a drill ends, it reaches the server once, finished or left, with
+// its answered problems counted by the server as the pupil's page counts
+// them. A SIGTERM ends the window's loop and so takes the window's path.
+TEST_F(ServerOutboxTest, EveryWayADrillEndsReachesTheServer) {
+  struct Ending {
+    const char* how;
+    void (*end)(Recorder&);
+    bool finished;
+    std::int64_t answered;
+  };
+  const Ending endings[] = {
+      {"finished", [](Recorder& r) { playDrill(r); }, true, 10},
+      {"a new drill started", [](Recorder& r) { playDrill(r, false); r.drillStarted(drill::DrillKind::Even, 10); }, false, 2},
+      {"the window closed (or SIGTERM)", [](Recorder& r) { playDrill(r, false); r.windowClosed(); }, false, 2},
+      // The record as the last write left it, then the next start.
+      {"SIGKILL or a power cut", [](Recorder& r) { playDrill(r, false); }, false, 2},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.how);
+    ASSERT_TRUE(db.runScript("DELETE FROM drimo.drills; DELETE FROM drimo.problems; "
+                             "DELETE FROM drimo.wrong_digits",
+                             cause_))
+        << cause_;
+    const recordtest::TempFolder computer;
+    std::string cause;
+    ASSERT_TRUE(makeFolder(computer.location().folder, cause)) << cause;
+    for (int start = 0; start < 2; ++start) {
+      Recorder r(computer.location(), errors);
+      r.clock = recordtest::steppingClock();
+      r.fillOutbox();
+      r.start();
+      if (start == 0) ending.end(r);
+      r.flush();
+    }
+    ASSERT_TRUE(sender(computer.location().file(), pupilSettings())->sendRound().ok);
+    Result drill = db.run("SELECT finished, ended_ms > started_ms FROM drimo.drills ORDER BY started_ms LIMIT 1",
+                          {}, cause);
+    ASSERT_EQ(drill.rows(), 1) << cause;
+    EXPECT_EQ(drill.text(0, 0), ending.finished ? "t" : "f");
+    EXPECT_EQ(drill.text(0, 1), "t") << "ended after it started";
+    // What the class page counts as answered.
+    EXPECT_EQ(count("SELECT CASE WHEN d.finished THEN d.size ELSE (SELECT count(*) FROM drimo.problems a"
+                    " WHERE a.drill_id = d.id AND a.answer_ms IS NOT NULL) END FROM drimo.drills d "
+                    "ORDER BY started_ms LIMIT 1"),
+              ending.answered);
+  }
 }
 
 TEST_F(ServerOutboxTest, ATeachersComputerKeepsItsDrillsAndSaysSoOnce) {
