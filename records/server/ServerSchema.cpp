@@ -244,11 +244,46 @@ BEGIN
   IF hashed NOT LIKE 'SCRAM-SHA-256$%' THEN
     RAISE EXCEPTION 'the password must come hashed';
   END IF;
+  IF NOT EXISTS (SELECT FROM drimo.pupils WHERE role = person)
+     AND NOT EXISTS (SELECT FROM drimo.teachers WHERE role = person) THEN
+    RAISE EXCEPTION USING ERRCODE = 'insufficient_privilege',
+      MESSAGE = format('%s is neither a pupil nor a teacher: its password is not the program''s to set',
+                       person);
+  END IF;
   EXECUTE format('ALTER ROLE %I PASSWORD %L', person, hashed);
 END
 $fn$;
 
-REVOKE ALL ON FUNCTION drimo.refusal(text, boolean),
+-- A pupil leaves the program (its rows stay, as the school's record) or
+-- moves to another class.
+CREATE OR REPLACE FUNCTION drimo.remove_pupil(person text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+  DELETE FROM drimo.pupils WHERE role = person;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION USING ERRCODE = 'undefined_object', MESSAGE = format('%s is not a pupil', person);
+  END IF;
+  IF EXISTS (SELECT FROM pg_roles WHERE rolname = person) THEN
+    EXECUTE format('REVOKE drimo_pupil FROM %I', person);
+  END IF;
+END
+$fn$;
+CREATE OR REPLACE FUNCTION drimo.move_pupil(person text, class text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+  IF class IS NULL OR class = '' THEN
+    RAISE EXCEPTION 'a pupil moves to a class with a name';
+  END IF;
+  IF NOT EXISTS (SELECT FROM drimo.pupils WHERE role = person) THEN
+    RAISE EXCEPTION USING ERRCODE = 'undefined_object', MESSAGE = format('%s is not a pupil', person);
+  END IF;
+  INSERT INTO drimo.classes (name) VALUES (class) ON CONFLICT DO NOTHING;
+  UPDATE drimo.pupils SET class = move_pupil.class WHERE role = person;
+END
+$fn$;
+
+REVOKE ALL ON FUNCTION drimo.refusal(text, boolean), drimo.remove_pupil(text),
+                       drimo.move_pupil(text, text),
                        drimo.add_to_class(text, text, boolean), drimo.add_pupil(text, text),
                        drimo.add_teacher(text, text), drimo.set_password(text, text) FROM PUBLIC;
 )sql") + FactDaysSql + RowChecksSql + "\nCOMMIT;\n";
