@@ -277,7 +277,7 @@ constexpr Subcommand Subcommands[] = {
     {"off", "off                           stops recording", switchOff},
     {"on", "on                            records again", switchOn},
     {"path", "path                          where the record is", path},
-    {"server", "server init|add-pupil|add-teacher|status|send  the school server (server --help)",
+    {"server", "server COMMAND                the school server: init, add-pupil, check, send, … (server --help)",
      runServer},
 };
 

@@ -322,8 +322,11 @@ int status(const Call& call) {
   for (const auto& [keyword, value] : loaded.settings->connection) call.out << " " << keyword << "=" << value;
   call.out << "\nclass      " << (loaded.settings->className.empty() ? "-" : loaded.settings->className)
            << "\npassword   "
-           << (loaded.settings->passwordFile.empty() ? "(libpq's own: .pgpass or none)"
-                                                     : "in " + loaded.settings->passwordFile)
+           << (!loaded.settings->groupPasswords.empty()
+                   ? "this account's file in " + loaded.settings->groupPasswords +
+                         ", read by drimo-records' group alone"
+               : loaded.settings->passwordFile.empty() ? std::string("(libpq's own: .pgpass or none)")
+                                                       : "in " + loaded.settings->passwordFile)
            << "\n";
   std::string cause;
   auto outbox = records::server::Outbox::open(call.location.file(), cause);

@@ -35,7 +35,7 @@ bool sslMode(const std::string& value) {
   return std::find(std::begin(Modes), std::end(Modes), value) != std::end(Modes);
 }
 
-enum class Target { Connection, ClassName, PasswordFile };
+enum class Target { Connection, ClassName, PasswordFile, GroupPasswords };
 
 struct Key {
   const char* name;     // in the file
@@ -57,6 +57,7 @@ constexpr Key Keys[] = {
     {"sslrootcert", Target::Connection, "sslrootcert", anything, nullptr, true},
     {"class", Target::ClassName, nullptr, anything, nullptr},
     {"password_file", Target::PasswordFile, nullptr, anything, nullptr, true},
+    {"group_passwords", Target::GroupPasswords, nullptr, anything, nullptr, true},
 };
 
 std::string trimmed(const std::string& text) {
@@ -83,7 +84,9 @@ std::string octal(mode_t mode) {
 SettingsPaths settingsPaths() {
   // DRIMO_SYSTEM_CONFIG stands in for the system's file where a test or a
   // staged install must not read the real one.
-  const char* system = std::getenv("DRIMO_SYSTEM_CONFIG");
+  // Never from the environment when the program runs with a group of its
+  // own (SendingGroup.h): secure_getenv gives nothing then.
+  const char* system = ::secure_getenv("DRIMO_SYSTEM_CONFIG");
   SettingsPaths paths{system && *system ? system : "/etc/drimo/records.conf", {}};
   if (auto config = absolute("XDG_CONFIG_HOME"))
     paths.user = *config + "/drimo/records.conf";
@@ -159,7 +162,7 @@ bool parseSettings(const std::string& text, const std::string& source, Settings&
     if (key == std::end(Keys)) {
       cause = where + "unknown setting \"" + name +
               "\" (known: host, port, database, role, service, sslmode, sslrootcert, class, "
-              "password_file)";
+              "password_file, group_passwords)";
       return false;
     }
     if (value->empty() || !key->valid(*value)) {
@@ -174,10 +177,39 @@ bool parseSettings(const std::string& text, const std::string& source, Settings&
       case Target::Connection: settings.connection[key->keyword] = *value; break;
       case Target::ClassName: settings.className = *value; break;
       case Target::PasswordFile: settings.passwordFile = *value; break;
+      case Target::GroupPasswords: settings.groupPasswords = *value; break;
     }
   }
   return true;
 }
+
+namespace {
+
+// With the sending group's password, the account's file may say who it is
+// and its class, nothing of where the password goes.
+bool fromGroup(const SettingsPaths& paths, Settings& settings, LoadedSettings& loaded) {
+  const std::string system = paths.system;
+  const auto connection = [&](const char* keyword) {
+    const auto found = settings.connection.find(keyword);
+    return found == settings.connection.end() ? std::string() : found->second;
+  };
+  if (connection("host").empty() || connection("sslmode") != "verify-full" ||
+      connection("sslrootcert").empty() || !connection("service").empty()) {
+    loaded.fault = system + ": with group_passwords, the school's server must be named here by host, "
+                            "sslmode = verify-full and sslrootcert (no service), so the password goes "
+                            "to it alone";
+    return false;
+  }
+  if (!paths.groupPassword) {
+    loaded.fault = paths.groupFault;
+    return false;
+  }
+  settings.password = *paths.groupPassword;
+  settings.passwordFile.clear();
+  return true;
+}
+
+}  // namespace
 
 LoadedSettings loadSettings(const SettingsPaths& paths) {
   LoadedSettings loaded;
@@ -200,8 +232,17 @@ LoadedSettings loadSettings(const SettingsPaths& paths) {
     loaded.configured = true;
     std::ostringstream text;
     text << file.rdbuf();
-    if (!parseSettings(text.str(), path, settings, loaded.fault)) return loaded;
+    if (path == paths.system || !paths.fromGroup) {
+      if (!parseSettings(text.str(), path, settings, loaded.fault)) return loaded;
+      continue;
+    }
+    Settings account;
+    if (!parseSettings(text.str(), path, account, loaded.fault)) return loaded;
+    if (const auto role = account.connection.find("user"); role != account.connection.end())
+      settings.connection["user"] = role->second;
+    if (!account.className.empty()) settings.className = account.className;
   }
+  if (paths.fromGroup && !fromGroup(paths, settings, loaded)) return loaded;
   if (loaded.configured) loaded.settings = std::move(settings);
   return loaded;
 }
@@ -242,7 +283,9 @@ std::optional<std::map<std::string, std::string>> connectionParameters(const Set
                                                                        std::string& cause) {
   std::map<std::string, std::string> parameters = settings.connection;
   parameters["application_name"] = "drimo";
-  if (!settings.passwordFile.empty()) {
+  if (!settings.password.empty()) {
+    parameters["password"] = settings.password;
+  } else if (!settings.passwordFile.empty()) {
     auto password = readPasswordFile(settings.passwordFile, cause);
     if (!password) return std::nullopt;
     parameters["password"] = std::move(*password);

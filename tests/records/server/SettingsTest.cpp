@@ -139,7 +139,7 @@ TEST_F(ServerSettingsFiles, ABadLineRefusesTheSettings) {
   EXPECT_FALSE(loaded.settings);
   EXPECT_EQ(loaded.fault, paths_.user + ":2: unknown setting \"prot\" (known: host, port, "
                                         "database, role, service, sslmode, sslrootcert, class, "
-                                        "password_file)");
+                                        "password_file, group_passwords)");
 }
 
 TEST_F(ServerSettingsFiles, AFolderInPlaceOfTheFileIsRefused) {
