@@ -6,6 +6,8 @@
 #include <libpq-fe.h>
 
 #include <csignal>
+#include <cstring>
+#include <ostream>
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -68,6 +70,14 @@ int init(const Call& call) {
   int status = Failed;
   auto db = administrator(call, status);
   if (!db) return status;
+  // The server's warnings (rows from before a new check that break it) are
+  // for the administrator; its notices ("already exists, skipping") are not.
+  PQsetNoticeProcessor(
+      db->handle(),
+      [](void* err, const char* message) {
+        if (std::strncmp(message, "WARNING:", 8) == 0) *static_cast<std::ostream*>(err) << Program << ": " << message;
+      },
+      &call.err);
   std::string cause;
   if (!db->runScript(records::server::serverSchemaSql(), cause))
     return call.fail("the schema could not be applied: " + cause);
