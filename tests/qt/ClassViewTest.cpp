@@ -231,7 +231,6 @@ TEST(ClassViewTest, TheMostAPupilMaySendIsDrawnQuicklyAndNamesAsPlainText) {
     QString tab = parts->tabText(2);
     EXPECT_EQ(tab.replace("&&", "&"), QString::fromStdString(name + "さんのページ"));
   }
-  page.grab().save(QString::fromStdString(std::filesystem::temp_directory_path().string() + "/drimo-class-markup.png"));
 
   db.close();
   admin->erase("dbname");
