@@ -5,13 +5,13 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <ostream>
-#include <algorithm>
 #include <limits>
 #include <map>
 #include <memory>
+#include <ostream>
 
 #include "records/Times.h"
 #include "records/server/Connection.h"
@@ -75,7 +75,8 @@ int init(const Call& call) {
   PQsetNoticeProcessor(
       db->handle(),
       [](void* err, const char* message) {
-        if (std::strncmp(message, "WARNING:", 8) == 0) *static_cast<std::ostream*>(err) << Program << ": " << message;
+        if (std::strncmp(message, "WARNING:", 8) == 0)
+          *static_cast<std::ostream*>(err) << Program << ": " << message;
       },
       &call.err);
   std::string cause;
@@ -92,19 +93,26 @@ struct NameAndOptions {
   std::string name;
   std::map<std::string, std::string> options;
 };
-std::optional<NameAndOptions> nameAndOptions(const Call& call, std::initializer_list<const char*> known,
+std::optional<NameAndOptions> nameAndOptions(const Call& call,
+                                             std::initializer_list<const char*> known,
                                              int& status) {
   NameAndOptions parsed;
   for (std::size_t i = 1; i < call.args.size(); ++i) {
     const std::string& a = call.args[i];
     const bool option = a.rfind("--", 0) == 0;
-    const bool takes = std::any_of(known.begin(), known.end(), [&](const char* k) { return a == k; });
-    if (option && takes && i + 1 < call.args.size()) parsed.options[a] = call.args[++i];
-    else if (option) return status = serverUsage(call, call.args[0] + " does not take " + a), std::nullopt;
-    else if (parsed.name.empty()) parsed.name = a;
-    else return status = serverUsage(call, call.args[0] + " takes one name"), std::nullopt;
+    const bool takes =
+        std::any_of(known.begin(), known.end(), [&](const char* k) { return a == k; });
+    if (option && takes && i + 1 < call.args.size())
+      parsed.options[a] = call.args[++i];
+    else if (option)
+      return status = serverUsage(call, call.args[0] + " does not take " + a), std::nullopt;
+    else if (parsed.name.empty())
+      parsed.name = a;
+    else
+      return status = serverUsage(call, call.args[0] + " takes one name"), std::nullopt;
   }
-  if (parsed.name.empty()) return status = serverUsage(call, call.args[0] + " needs a name"), std::nullopt;
+  if (parsed.name.empty())
+    return status = serverUsage(call, call.args[0] + " needs a name"), std::nullopt;
   return parsed;
 }
 
@@ -119,8 +127,8 @@ std::string why(const records::server::Result& result, const std::string& cause)
 // statement that sets it is kept out of the server's statement log: the
 // log would show the hash, which is as good as the password for an attack
 // on it offline.
-bool setPassword(Connection& db, const std::string& name,
-                 const std::string& password, std::string& fault) {
+bool setPassword(Connection& db, const std::string& name, const std::string& password,
+                 std::string& fault) {
   std::string cause;
   // Only a superuser may; for another administrator the log stays as it is.
   db.run("SET log_statement = 'none'", {}, cause);
@@ -130,7 +138,8 @@ bool setPassword(Connection& db, const std::string& name,
   if (!hashed) return fault = "cannot hash the password: " + db.lastError(), false;
   const records::server::Result set =
       db.run("SELECT drimo.set_password($1, $2)", {name, std::string(hashed.get())}, cause);
-  if (!set.ok()) return fault = "cannot set the password of " + name + ": " + why(set, cause), false;
+  if (!set.ok())
+    return fault = "cannot set the password of " + name + ": " + why(set, cause), false;
   return true;
 }
 
@@ -160,7 +169,8 @@ int addPerson(const Call& call, const char* function, const char* who) {
   std::string cause;
   const records::server::Result added =
       db->run(std::string("SELECT ") + function + "($1, $2)", {name, className->second}, cause);
-  if (!added.ok()) return call.fail("cannot add " + std::string(who) + " " + name + ": " + why(added, cause));
+  if (!added.ok())
+    return call.fail("cannot add " + std::string(who) + " " + name + ": " + why(added, cause));
   if (password && !setPassword(*db, name, *password, fault)) return call.fail(fault);
   call.out << who << " " << name << " is in class " << className->second
            << (password ? "" : " (no password set)") << "\n";
@@ -209,7 +219,8 @@ int removePupil(const Call& call) {
   auto db = administrator(call, status);
   if (!db) return status;
   std::string cause;
-  const records::server::Result removed = db->run("SELECT drimo.remove_pupil($1)", {parsed->name}, cause);
+  const records::server::Result removed =
+      db->run("SELECT drimo.remove_pupil($1)", {parsed->name}, cause);
   if (!removed.ok()) return call.fail("cannot remove " + parsed->name + ": " + why(removed, cause));
   call.out << parsed->name << " is no longer a pupil; the rows it sent stay on the server\n";
   return Done;
@@ -239,7 +250,8 @@ int list(const Call& call) {
     }
     if (!kind.empty()) call.out << "  " << kind << "  " << rows.text(row, 2) << "\n";
   }
-  if (rows.rows() == 0) call.out << "no classes yet: add pupils and teachers with add-pupil and add-teacher\n";
+  if (rows.rows() == 0)
+    call.out << "no classes yet: add pupils and teachers with add-pupil and add-teacher\n";
   return Done;
 }
 
@@ -257,17 +269,20 @@ int check(const Call& call) {
   if (!parameters) return call.fail(cause);
   Connection db = Connection::open(*parameters, cause);
   if (!db) return call.fail("cannot reach the server: " + cause);
-  call.out << "server     " << PQhost(db.handle()) << " port " << PQport(db.handle()) << ", database "
-           << PQdb(db.handle()) << "\n";
+  call.out << "server     " << PQhost(db.handle()) << " port " << PQport(db.handle())
+           << ", database " << PQdb(db.handle()) << "\n";
 
   const std::string sslmode = parameters->count("sslmode") ? parameters->at("sslmode") : "prefer";
   const bool tls = PQsslInUse(db.handle()) != 0;
   const bool verified = tls && (sslmode == "verify-full" || sslmode == "verify-ca");
   const char* protocol = tls ? PQsslAttribute(db.handle(), "protocol") : nullptr;
   call.out << "tls        "
-           << (!tls        ? "none: the rows travel in the clear (sslmode = " + sslmode + ")"
-               : verified  ? std::string(protocol ? protocol : "on") + ", the server's certificate verified (" + sslmode + ")"
-                           : std::string(protocol ? protocol : "on") + ", the server's certificate NOT verified (sslmode = " + sslmode + "; use verify-full)")
+           << (!tls       ? "none: the rows travel in the clear (sslmode = " + sslmode + ")"
+               : verified ? std::string(protocol ? protocol : "on") +
+                                ", the server's certificate verified (" + sslmode + ")"
+                          : std::string(protocol ? protocol : "on") +
+                                ", the server's certificate NOT verified (sslmode = " + sslmode +
+                                "; use verify-full)")
            << "\n";
 
   // The role's classes, as far as it may read them (without the schema's
@@ -278,19 +293,25 @@ int check(const Call& call) {
       {}, cause);
   if (who.ok() && who.text(0, 1) == "t")
     who = db.run(
-        "SELECT current_user, pg_has_role('drimo_pupil', 'MEMBER'), pg_has_role('drimo_teacher', 'MEMBER'),"
+        "SELECT current_user, pg_has_role('drimo_pupil', 'MEMBER'), pg_has_role('drimo_teacher', "
+        "'MEMBER'),"
         " (SELECT class FROM drimo.pupils WHERE role = current_user),"
-        " (SELECT string_agg(class, ', ' ORDER BY class) FROM drimo.teachers WHERE role = current_user)",
+        " (SELECT string_agg(class, ', ' ORDER BY class) FROM drimo.teachers WHERE role = "
+        "current_user)",
         {}, cause);
   if (!who.ok()) return call.fail("the server did not say who this is: " + why(who, cause));
   const std::string role = who.text(0, 0);
-  const std::string pupilClass = who.text(0, 3), teacherClasses = who.text(0, 4);  // "" without rights
+  const std::string pupilClass = who.text(0, 3),
+                    teacherClasses = who.text(0, 4);  // "" without rights
   const bool pupil = who.text(0, 1) == "t" && !pupilClass.empty();
   const bool teacher = who.text(0, 2) == "t" && !teacherClasses.empty() && !pupil;
   call.out << "role       " << role;
-  if (pupil) call.out << ", a pupil of class " << pupilClass;
-  else if (teacher) call.out << ", a teacher of " << teacherClasses;
-  else call.out << ", neither a pupil nor a teacher here";
+  if (pupil)
+    call.out << ", a pupil of class " << pupilClass;
+  else if (teacher)
+    call.out << ", a teacher of " << teacherClasses;
+  else
+    call.out << ", neither a pupil nor a teacher here";
   call.out << "\n";
   if (pupil && !loaded.settings->className.empty() && loaded.settings->className != pupilClass)
     call.out << "class      the settings say " << loaded.settings->className << ", the server "
@@ -330,13 +351,15 @@ int status(const Call& call) {
   // Every setting but the password, which is only named by its file.
   call.out << "server    ";
   for (const auto& [keyword, value] : loaded.settings->connection) call.out << " " << keyword << "=" << value;
-  call.out << "\nclass      " << (loaded.settings->className.empty() ? "-" : loaded.settings->className)
+  call.out << "\nclass      "
+           << (loaded.settings->className.empty() ? "-" : loaded.settings->className)
            << "\npassword   "
            << (!loaded.settings->groupPasswords.empty()
                    ? "this account's file in " + loaded.settings->groupPasswords +
                          ", read by drimo-records' group alone"
-               : loaded.settings->passwordFile.empty() ? std::string("(libpq's own: .pgpass or none)")
-                                                       : "in " + loaded.settings->passwordFile)
+               : loaded.settings->passwordFile.empty()
+                   ? std::string("(libpq's own: .pgpass or none)")
+                   : "in " + loaded.settings->passwordFile)
            << "\n";
   std::string cause;
   auto outbox = records::server::Outbox::open(call.location.file(), cause);

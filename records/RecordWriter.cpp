@@ -8,8 +8,20 @@
 namespace records {
 namespace {
 
-enum Sql { StartDrill, ShowProblem, TypeWrongDigit, MarkMissed, AnswerRight, EndDrill, Finish,
-           AddFault, QueueProblem, QueueDrill, QueueCutOff, EndCutOff };
+enum Sql {
+  StartDrill,
+  ShowProblem,
+  TypeWrongDigit,
+  MarkMissed,
+  AnswerRight,
+  EndDrill,
+  Finish,
+  AddFault,
+  QueueProblem,
+  QueueDrill,
+  QueueCutOff,
+  EndCutOff
+};
 
 constexpr const char* Statements[] = {
     "INSERT OR IGNORE INTO drills (id, kind, size, started_ms, started_offset) "
@@ -40,7 +52,8 @@ constexpr const char* Statements[] = {
     // Its end: the last problem shown, answer or wrong digit typed.
     "UPDATE drills SET ended_offset = started_offset, ended_ms = max(started_ms, coalesce(("
     "  SELECT max(max(p.shown_ms + coalesce(p.answer_ms, 0), p.shown_ms + coalesce(("
-    "    SELECT max(w.at_ms) FROM wrong_digits w WHERE w.drill_id = p.drill_id AND w.place = p.place), 0)))"
+    "    SELECT max(w.at_ms) FROM wrong_digits w WHERE w.drill_id = p.drill_id AND w.place = "
+    "p.place), 0)))"
     "  FROM problems p WHERE p.drill_id = drills.id), started_ms)) "
     "WHERE ended_ms IS NULL",
 };

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
   const auto save = [&](const QPixmap& picture, const char* name) {
     const QString path = folder + "/" + name + ".png";
     if (picture.toImage().save(path)) return true;
-    std::fprintf(stderr, "drimo_class_page_shots: cannot write %s\n", path.toLocal8Bit().constData());
+    std::fprintf(stderr, "drimo_class_page_shots: cannot write %s\n",
+                 path.toLocal8Bit().constData());
     return false;
   };
 
@@ -104,8 +105,9 @@ int main(int argc, char** argv) {
   qtui::RecordsPage page("/nonexistent/records.sqlite3");
   page.clock = [now] { return now; };
   page.setFont(qtui::teacherFont());  // as in the teachers' window
-  auto* view = new qtui::ClassView(
-      [conninfo](std::string& why, const std::atomic<bool>* stop) { return connectTo(conninfo, why, stop); });
+  auto* view = new qtui::ClassView([conninfo](std::string& why, const std::atomic<bool>* stop) {
+    return connectTo(conninfo, why, stop);
+  });
   page.addClassView(view);
   page.resize(1040, 680);
   page.show();

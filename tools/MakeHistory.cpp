@@ -16,17 +16,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <functional>
-
 #include "drill/DrillEvents.h"
+#include "records/Progress.h"
 #include "records/RecordFile.h"
 #include "records/RecordWriter.h"
-#include "records/Progress.h"
 #include "tools/ServerRows.h"
 #include "tools/ShotDay.h"
 
@@ -58,17 +57,19 @@ std::vector<Fact> factsOf(drill::DrillKind kind, std::mt19937_64& random) {
 }
 
 int usage() {
-  std::cerr << "usage: drimo_make_history FILE [--years N | --days N] [--seed N] [--ending YYYY-MM-DD]\n"
-               "       drimo_make_history --server CONNINFO --class NAME --pupils N "
-               "[--years N | --days N] [--seed N] [--ending YYYY-MM-DD]\n"
-               "The history ends today unless --ending names its last day.\n";
+  std::cerr
+      << "usage: drimo_make_history FILE [--years N | --days N] [--seed N] [--ending YYYY-MM-DD]\n"
+         "       drimo_make_history --server CONNINFO --class NAME --pupils N "
+         "[--years N | --days N] [--seed N] [--ending YYYY-MM-DD]\n"
+         "The history ends today unless --ending names its last day.\n";
   return 2;
 }
 
 // Local midnight of the history's first day, so that its last is ending.
 std::int64_t firstDayMs(records::Day ending, int days) {
   const records::Day first = ending - std::chrono::days(days - 1);
-  return std::chrono::sys_seconds(first).time_since_epoch().count() * 1000 - OffsetMinutes * 60'000LL;
+  return std::chrono::sys_seconds(first).time_since_epoch().count() * 1000 -
+         OffsetMinutes * 60'000LL;
 }
 
 // One day's events at a time; false (and the cause) stops the history.
@@ -150,10 +151,11 @@ int writeClass(const std::string& server, const std::string& className, int pupi
   for (int k = 1; k <= pupils; ++k) {
     const std::string pupil = pupilName(className, k);
     const std::int64_t made = rows.beginPupil(pupil, className, cause)
-                                  ? makeHistory(firstDay, days, seed + static_cast<std::uint64_t>(k - 1),
-                                                [&](const std::vector<records::Event>& events,
-                                                    std::string&) { return rows.add(events), true; },
-                                                cause)
+                                  ? makeHistory(
+                                        firstDay, days, seed + static_cast<std::uint64_t>(k - 1),
+                                        [&](const std::vector<records::Event>& events,
+                                            std::string&) { return rows.add(events), true; },
+                                        cause)
                                   : -1;
     if (made < 0 || !rows.endPupil(tools::ServerRows::Arrival::ProblemsFirst, cause)) {
       std::cerr << "drimo_make_history: " << pupil << ": " << cause << '\n';
@@ -177,7 +179,9 @@ int writeFile(const std::string& path, std::int64_t firstDay, int days, std::uin
   records::RecordWriter writer(*opened.db);
   const std::int64_t problemRows = makeHistory(
       firstDay, days, seed,
-      [&](const std::vector<records::Event>& events, std::string& why) { return writer.write(events, why); },
+      [&](const std::vector<records::Event>& events, std::string& why) {
+        return writer.write(events, why);
+      },
       cause);
   if (problemRows < 0) {
     std::cerr << "drimo_make_history: " << path << ": " << cause << '\n';
@@ -219,8 +223,7 @@ int main(int argc, char** argv) {
       const auto noon = tools::noonOf(argv[i + 1]);
       if (!noon) return usage();
       ending = records::localDay(*noon);
-    }
-    else
+    } else
       return usage();
   }
   if (i != argc || years < 1 || years > 100 || onlyDays < 0 || onlyDays > 36500) return usage();

@@ -52,7 +52,8 @@ records::ProgressFigures mapFigures(const records::server::ClassFigures& figures
 
 }  // namespace
 
-records::server::Connection openConfiguredServer(std::string& cause, const std::atomic<bool>* stop) {
+records::server::Connection openConfiguredServer(std::string& cause,
+                                                 const std::atomic<bool>* stop) {
   const records::server::LoadedSettings loaded = records::server::loadSettings(records::server::settingsPaths());
   if (!loaded.settings || !loaded.configured) {
     cause = loaded.configured ? loaded.fault : "no records.conf names a school server";
@@ -67,7 +68,8 @@ bool serverConfigured() { return records::server::loadSettings(records::server::
 
 ClassRead readFromServer(const OpenServer& open, const std::string& className,
                          const std::string& pupil, const records::ProgressPeriod& period,
-                         const records::Moment& now, std::shared_ptr<const std::atomic<bool>> stop) {
+                         const records::Moment& now,
+                         std::shared_ptr<const std::atomic<bool>> stop) {
   ClassRead read;
   read.pupil = pupil;
   records::server::Connection server = open(read.cause, stop.get());
@@ -202,7 +204,8 @@ void ClassView::take(ClassRead read) {
     status_->setText(QString::fromUtf8("学校のサーバーから読めませんでした。ネットワークとサーバーの設定を確かめてください。（%1）")
                          .arg(text(read_.cause)));
   else if (!read_.pupil.empty() && !read_.pupilFigures)
-    status_->setText(QString::fromUtf8("%1さんの記録を読めませんでした。（%2）").arg(nameText(read_.pupil), text(read_.cause)));
+    status_->setText(QString::fromUtf8("%1さんの記録を読めませんでした。（%2）")
+                         .arg(nameText(read_.pupil), text(read_.cause)));
   else
     status_->setText(QString::fromUtf8("%1〜%2・%3人")
                          .arg(dayText(read_.figures->first), dayText(read_.figures->last))
@@ -215,8 +218,8 @@ void ClassView::showPupils() {
   std::vector<QStringList> rows;
   if (read_.figures)
     for (const records::server::PupilPractice& p : read_.figures->pupils)
-      rows.push_back({nameText(p.pupil), countText(p.drills), countText(p.problems), durationText(p.seconds),
-                      percentText(p.firstTry, p.finishedProblems)});
+      rows.push_back({nameText(p.pupil), countText(p.drills), countText(p.problems),
+                      durationText(p.seconds), percentText(p.firstTry, p.finishedProblems)});
   fillTable(pupils_, rows);
   openPupil_->setEnabled(!rows.empty());
   classFacts_->show(read_.figures ? mapFigures(*read_.figures) : records::ProgressFigures{});
@@ -224,8 +227,9 @@ void ClassView::showPupils() {
 
 void ClassView::showPupilPage() {
   const bool shown = read_.pupilFigures.has_value();
-  parts_->setTabText(PupilPage, shown ? QString::fromUtf8("%1さんのページ").arg(tabNameText(read_.pupil))
-                                      : QString::fromUtf8("一人のページ"));
+  parts_->setTabText(PupilPage,
+                     shown ? QString::fromUtf8("%1さんのページ").arg(tabNameText(read_.pupil))
+                           : QString::fromUtf8("一人のページ"));
   if (!shown) return;
   pupilCaption_->setText(QString::fromUtf8("%1さん・%2〜%3")
                              .arg(nameText(read_.pupil), dayText(read_.pupilFigures->first),

@@ -71,16 +71,17 @@ bool frame(Connection& server, const Whose& who, const std::string& name, const 
            const Moment& now, ProgressFigures& figures, std::string& cause) {
   std::optional<Day> first;
   if (period.days == 0) {
-    const std::optional<Result> result = query(server,
-                                std::string("SELECT ") + DrillLocal + from(who) +
-                                    "(SELECT started_ms, started_offset FROM drimo.drills d"
-                                    " WHERE d.pupil = u.role AND d.started_ms >= " +
-                                    std::to_string(EarliestMs) + " ORDER BY d.started_ms LIMIT 1) d"
-                                    " ORDER BY d.started_ms LIMIT 1",
-                                {name}, cause);
+    const std::optional<Result> result =
+        query(server,
+              std::string("SELECT ") + DrillLocal + from(who) +
+                  "(SELECT started_ms, started_offset FROM drimo.drills d"
+                  " WHERE d.pupil = u.role AND d.started_ms >= " +
+                  std::to_string(EarliestMs) +
+                  " ORDER BY d.started_ms LIMIT 1) d"
+                  " ORDER BY d.started_ms LIMIT 1",
+              {name}, cause);
     if (!result) return false;
-    if (result->rows() > 0)
-      first = std::max(dayOf(result->integer(0, 0)), Day(days(EarliestDay)));
+    if (result->rows() > 0) first = std::max(dayOf(result->integer(0, 0)), Day(days(EarliestDay)));
   }
   framePeriod(period, now, first, figures);
   return true;
@@ -158,15 +159,15 @@ std::optional<std::vector<MissedFact>> readMostMissed(Connection& server, const 
   }
   dividends.back() = '}';
   divisors.back() = '}';
-  const std::optional<Result> result = query(
-      server,
-      "SELECT f.dividend, f.divisor, max(f.day)" + from(who) +
-          "(SELECT dividend, divisor, max(day) AS day FROM drimo.fact_days"
-          " WHERE pupil = u.role AND missed > 0 AND day BETWEEN " + std::to_string(EarliestDay) +
-          " AND " + std::to_string(LatestDay) +
-          " AND (dividend, divisor) IN (SELECT * FROM unnest($2::int[], $3::int[]))"
-          " GROUP BY 1, 2) f GROUP BY 1, 2",
-      {name, dividends, divisors}, cause);
+  const std::optional<Result> result =
+      query(server,
+            "SELECT f.dividend, f.divisor, max(f.day)" + from(who) +
+                "(SELECT dividend, divisor, max(day) AS day FROM drimo.fact_days"
+                " WHERE pupil = u.role AND missed > 0 AND day BETWEEN " +
+                std::to_string(EarliestDay) + " AND " + std::to_string(LatestDay) +
+                " AND (dividend, divisor) IN (SELECT * FROM unnest($2::int[], $3::int[]))"
+                " GROUP BY 1, 2) f GROUP BY 1, 2",
+            {name, dividends, divisors}, cause);
   if (!result) return std::nullopt;
   for (const FactCount& fact : missed) {
     std::string last;

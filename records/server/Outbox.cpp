@@ -132,7 +132,8 @@ bool Outbox::read(std::size_t limit, Batch& batch, std::string& cause) {
   if (!items) return false;
   items.bind(1, static_cast<std::int64_t>(limit));
   std::vector<OutboxItem> taken;
-  while (items.step()) taken.push_back({items.integer(0), static_cast<std::int32_t>(items.integer(1))});
+  while (items.step())
+    taken.push_back({items.integer(0), static_cast<std::int32_t>(items.integer(1))});
   const bool done = items.done();
   items.reset();
   if (!done) {

@@ -35,8 +35,8 @@ void dropPostgresVariables() {
 // The account's own file of the folder: a plain file of root's, readable
 // by the group and nobody else.
 // missing: the account has no file there at all.
-std::optional<std::string> readGroupPassword(const std::string& folder, gid_t group, std::string& fault,
-                                             bool& missing) {
+std::optional<std::string> readGroupPassword(const std::string& folder, gid_t group,
+                                             std::string& fault, bool& missing) {
   if (folder[0] != '/') return fault = "group_passwords needs a full path", std::nullopt;
   const passwd* account = ::getpwuid(::getuid());
   if (!account) return fault = "this account has no name to find its password by", std::nullopt;
@@ -49,14 +49,16 @@ std::optional<std::string> readGroupPassword(const std::string& folder, gid_t gr
   }
   struct stat info {};
   std::string password;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != 0 || info.st_gid != group ||
-      (info.st_mode & (S_IWGRP | S_IXGRP | S_IRWXO)) != 0) {
-    fault = "password file " + path + " must be a plain file of root's with mode 0640 and the "
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != 0 ||
+      info.st_gid != group || (info.st_mode & (S_IWGRP | S_IXGRP | S_IRWXO)) != 0) {
+    fault = "password file " + path +
+            " must be a plain file of root's with mode 0640 and the "
             "group drimo-records runs with";
   } else {
     char buffer[4096];
     ssize_t got = 0;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) password.append(buffer, static_cast<std::size_t>(got));
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+      password.append(buffer, static_cast<std::size_t>(got));
     if (got < 0) fault = "password file " + path + ": " + std::strerror(errno);
   }
   ::close(fd);
@@ -69,7 +71,8 @@ std::optional<std::string> readGroupPassword(const std::string& folder, gid_t gr
 
 }  // namespace
 
-bool takeSendingSecret(const std::vector<std::string>& args, SettingsPaths& paths, std::string& fault) {
+bool takeSendingSecret(const std::vector<std::string>& args, SettingsPaths& paths,
+                       std::string& fault) {
   const gid_t real = ::getgid(), group = ::getegid();
   if (real == group) return true;
   if (connects(args)) {
@@ -83,7 +86,8 @@ bool takeSendingSecret(const std::vector<std::string>& args, SettingsPaths& path
     if (file && parseSettings(text.str(), paths.system, system, ignored) &&
         !system.groupPasswords.empty()) {
       bool missing = false;
-      paths.groupPassword = readGroupPassword(system.groupPasswords, group, paths.groupFault, missing);
+      paths.groupPassword =
+          readGroupPassword(system.groupPasswords, group, paths.groupFault, missing);
       paths.fromGroup = !missing;
       if (paths.fromGroup) dropPostgresVariables();
     }

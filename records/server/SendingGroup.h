@@ -23,6 +23,7 @@ namespace records::server {
 // why it could not be read), the PG* variables of the account are dropped,
 // and the group is given up. Otherwise nothing changes. False when the group
 // could not be given up: the program must then stop.
-bool takeSendingSecret(const std::vector<std::string>& args, SettingsPaths& paths, std::string& fault);
+bool takeSendingSecret(const std::vector<std::string>& args, SettingsPaths& paths,
+                       std::string& fault);
 
 }  // namespace records::server

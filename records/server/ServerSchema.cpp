@@ -286,7 +286,8 @@ REVOKE ALL ON FUNCTION drimo.refusal(text, boolean), drimo.remove_pupil(text),
                        drimo.move_pupil(text, text),
                        drimo.add_to_class(text, text, boolean), drimo.add_pupil(text, text),
                        drimo.add_teacher(text, text), drimo.set_password(text, text) FROM PUBLIC;
-)sql") + FactDaysSql + RowChecksSql + "\nCOMMIT;\n";
+)sql") + FactDaysSql + RowChecksSql +
+                                 "\nCOMMIT;\n";
   return sql.c_str();
 }
 

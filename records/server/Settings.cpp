@@ -174,10 +174,18 @@ bool parseSettings(const std::string& text, const std::string& source, Settings&
       return false;
     }
     switch (key->target) {
-      case Target::Connection: settings.connection[key->keyword] = *value; break;
-      case Target::ClassName: settings.className = *value; break;
-      case Target::PasswordFile: settings.passwordFile = *value; break;
-      case Target::GroupPasswords: settings.groupPasswords = *value; break;
+      case Target::Connection:
+        settings.connection[key->keyword] = *value;
+        break;
+      case Target::ClassName:
+        settings.className = *value;
+        break;
+      case Target::PasswordFile:
+        settings.passwordFile = *value;
+        break;
+      case Target::GroupPasswords:
+        settings.groupPasswords = *value;
+        break;
     }
   }
   return true;
@@ -195,9 +203,10 @@ bool fromGroup(const SettingsPaths& paths, Settings& settings, LoadedSettings& l
   };
   if (connection("host").empty() || connection("sslmode") != "verify-full" ||
       connection("sslrootcert").empty() || !connection("service").empty()) {
-    loaded.fault = system + ": with group_passwords, the school's server must be named here by host, "
-                            "sslmode = verify-full and sslrootcert (no service), so the password goes "
-                            "to it alone";
+    loaded.fault = system +
+                   ": with group_passwords, the school's server must be named here by host, "
+                   "sslmode = verify-full and sslrootcert (no service), so the password goes "
+                   "to it alone";
     return false;
   }
   if (!paths.groupPassword) {

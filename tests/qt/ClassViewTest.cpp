@@ -18,8 +18,8 @@
 #include <QTest>
 #include <QThreadPool>
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "qt/recordspage/ClassView.h"
@@ -40,11 +40,13 @@ struct Server {
 
 TEST(ClassViewTest, AServerSlowOrRefusingIsALineOnThePageNeverAWait) {
   const Server servers[] = {
-      {"nobody listening", [](std::string& cause, const std::atomic<bool>*) {
+      {"nobody listening",
+       [](std::string& cause, const std::atomic<bool>*) {
          return records::server::Connection::open({{"host", "127.0.0.1"}, {"port", "1"}}, cause);
        },
        "Connection refused"},
-      {"a second to refuse", [](std::string& cause, const std::atomic<bool>*) {
+      {"a second to refuse",
+       [](std::string& cause, const std::atomic<bool>*) {
          std::this_thread::sleep_for(1s);
          cause = "password authentication failed";
          return records::server::Connection();
@@ -93,7 +95,8 @@ TEST(ClassViewTest, AViewClosedDuringAHangingReadStopsItsRead) {
     qtui::RecordsPage page(folder.path().toStdString() + "/records.sqlite3");
     page.clock = handmade::smallRecordToday;
     page.addClassView(new qtui::ClassView([&](std::string& cause, const std::atomic<bool>* stop) {
-      return records::server::Connection::open({{"host", "127.0.0.1"}, {"port", port}}, cause, stop);
+      return records::server::Connection::open({{"host", "127.0.0.1"}, {"port", port}}, cause,
+                                               stop);
     }));
     page.show();
     page.findChild<QComboBox*>("recordSource")->setCurrentIndex(1);
@@ -174,16 +177,20 @@ TEST(ClassViewTest, TheMostAPupilMaySendIsDrawnQuicklyAndNamesAsPlainText) {
         "INSERT INTO drimo.drills VALUES (DEFAULT, 1, 'hard', 100, 946684800000, -1080, "
         "946684800000 + 31622400000, 1080, true, 100, 1000000, 100, 31622400);"
         // Twelve drills of 100 problems yesterday, every one of them 56 ÷ 7 missed.
-        "INSERT INTO drimo.drills SELECT current_user, g, 'even', 100, " + yesterday + ", 540, " +
-        yesterday + " + 600000, 540, true, 0, 100, 0, 600 FROM generate_series(2, 13) g;"
-        "INSERT INTO drimo.problems SELECT current_user, d, p, 56, 7, 8, 0, " + yesterday +
-        " + p * 1000, false, 31622400000 FROM generate_series(2, 13) d, generate_series(1, 100) p;");
+        "INSERT INTO drimo.drills SELECT current_user, g, 'even', 100, " +
+            yesterday + ", 540, " + yesterday +
+            " + 600000, 540, true, 0, 100, 0, 600 FROM generate_series(2, 13) g;"
+            "INSERT INTO drimo.problems SELECT current_user, d, p, 56, 7, 8, 0, " +
+            yesterday +
+            " + p * 1000, false, 31622400000 FROM generate_series(2, 13) d, generate_series(1, "
+            "100) p;");
   }
 
   qtui::RecordsPage page("/nonexistent/records.sqlite3");
   page.clock = [] { return records::now(); };
-  auto* view = new qtui::ClassView(
-      [&](std::string& why, const std::atomic<bool>* stop) { return Connection::open(*admin, why, stop); });
+  auto* view = new qtui::ClassView([&](std::string& why, const std::atomic<bool>* stop) {
+    return Connection::open(*admin, why, stop);
+  });
   page.addClassView(view);
   page.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -213,9 +220,11 @@ TEST(ClassViewTest, TheMostAPupilMaySendIsDrawnQuicklyAndNamesAsPlainText) {
   for (auto* table : view->findChild<QWidget*>("classFacts")->findChildren<QTableWidget*>())
     for (int r = 0; r < table->rowCount(); ++r)
       for (int c = 0; c < table->columnCount(); ++c)
-        thousands = thousands || (table->item(r, c) && table->item(r, c)->text() == QString::fromUtf8("2.4千"));
+        thousands = thousands ||
+                    (table->item(r, c) && table->item(r, c)->text() == QString::fromUtf8("2.4千"));
   EXPECT_TRUE(thousands);
-  auto* mostMissed = view->findChild<QWidget*>("classFacts")->findChild<QTableWidget*>("mostMissed");
+  auto* mostMissed =
+      view->findChild<QWidget*>("classFacts")->findChild<QTableWidget*>("mostMissed");
   ASSERT_GE(mostMissed->rowCount(), 1);
   EXPECT_FALSE(mostMissed->item(0, 3)->text().isEmpty());
 

@@ -146,7 +146,10 @@ TEST_F(ServerCommandTest, TheAdministratorKeepsTheClassesAndAComputerChecksItsWa
   std::ofstream(password) << "correct horse\n";
   ::chmod(password.c_str(), 0600);
   EXPECT_EQ(run({"server", "set-password", "srv_p1", "--password-file", password}).status, 0);
-  EXPECT_EQ(count("SELECT count(*) FROM pg_authid WHERE rolname = 'srv_p1' AND rolpassword LIKE 'SCRAM%'"), 1);
+  EXPECT_EQ(
+      count(
+          "SELECT count(*) FROM pg_authid WHERE rolname = 'srv_p1' AND rolpassword LIKE 'SCRAM%'"),
+      1);
   Outcome notOurs = run({"server", "set-password", admin_["user"], "--password-file", password});
   EXPECT_EQ(notOurs.status, 1);
   EXPECT_NE(notOurs.out.find("neither a pupil nor a teacher"), std::string::npos) << notOurs.out;
@@ -161,13 +164,15 @@ TEST_F(ServerCommandTest, TheAdministratorKeepsTheClassesAndAComputerChecksItsWa
   configurePupil("srv_t1");
   Outcome teacher = run({"server", "check"});
   EXPECT_EQ(teacher.status, 0) << teacher.out;
-  EXPECT_NE(teacher.out.find("role       srv_t1, a teacher of 3-2\nsending    nothing"), std::string::npos)
+  EXPECT_NE(teacher.out.find("role       srv_t1, a teacher of 3-2\nsending    nothing"),
+            std::string::npos)
       << teacher.out;
   ASSERT_EQ(run({"server", "remove-pupil", "srv_p2"}).status, 0);
   configurePupil("srv_p2");
   Outcome removed = run({"server", "check"});
   EXPECT_EQ(removed.status, 1) << removed.out;
-  EXPECT_NE(removed.out.find("neither a pupil nor a teacher here\nsending    refused"), std::string::npos)
+  EXPECT_NE(removed.out.find("neither a pupil nor a teacher here\nsending    refused"),
+            std::string::npos)
       << removed.out;
   EXPECT_EQ(count("SELECT count(*) FROM drimo.drills"), 0);
   EXPECT_EQ(count("SELECT count(*) FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member "
@@ -210,7 +215,8 @@ TEST_F(ServerCommandTest, TheWindowsHelperSendsWhileTheWindowRuns) {
   recorder.windowClosed();
   recorder.flush();
   helper.reset();
-  EXPECT_EQ(count("SELECT count(*) FROM drimo.drills WHERE NOT finished AND ended_ms IS NOT NULL"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.drills WHERE NOT finished AND ended_ms IS NOT NULL"),
+            1);
   EXPECT_EQ(count("SELECT count(*) FROM drimo.problems"), 3);
 }
 

@@ -232,9 +232,10 @@ TEST_F(ServerOutboxTest, TextArrivesAsItWasRecorded) {
   // A batch's values travel as arrays, whose quoting must not touch them:
   // seen here with the checks on the text columns taken off.
   std::string cause;
-  ASSERT_TRUE(db.runScript("ALTER TABLE drimo.drills DROP CONSTRAINT drill_kind;"
-                           "ALTER TABLE drimo.wrong_digits DROP CONSTRAINT wrong_digit",
-                           cause))
+  ASSERT_TRUE(
+      db.runScript("ALTER TABLE drimo.drills DROP CONSTRAINT drill_kind;"
+                   "ALTER TABLE drimo.wrong_digits DROP CONSTRAINT wrong_digit",
+                   cause))
       << cause;
   playDrill(*recorder);
   const std::string kind = "we\"ird\\, {NULL} 種類";
@@ -260,16 +261,27 @@ TEST_F(ServerOutboxTest, EveryWayADrillEndsReachesTheServer) {
   };
   const Ending endings[] = {
       {"finished", [](Recorder& r) { playDrill(r); }, true, 10},
-      {"a new drill started", [](Recorder& r) { playDrill(r, false); r.drillStarted(drill::DrillKind::Even, 10); }, false, 2},
-      {"the window closed (or SIGTERM)", [](Recorder& r) { playDrill(r, false); r.windowClosed(); }, false, 2},
+      {"a new drill started",
+       [](Recorder& r) {
+         playDrill(r, false);
+         r.drillStarted(drill::DrillKind::Even, 10);
+       },
+       false, 2},
+      {"the window closed (or SIGTERM)",
+       [](Recorder& r) {
+         playDrill(r, false);
+         r.windowClosed();
+       },
+       false, 2},
       // The record as the last write left it, then the next start.
       {"SIGKILL or a power cut", [](Recorder& r) { playDrill(r, false); }, false, 2},
   };
   for (const Ending& ending : endings) {
     SCOPED_TRACE(ending.how);
-    ASSERT_TRUE(db.runScript("DELETE FROM drimo.drills; DELETE FROM drimo.problems; "
-                             "DELETE FROM drimo.wrong_digits",
-                             cause_))
+    ASSERT_TRUE(
+        db.runScript("DELETE FROM drimo.drills; DELETE FROM drimo.problems; "
+                     "DELETE FROM drimo.wrong_digits",
+                     cause_))
         << cause_;
     const recordtest::TempFolder computer;
     std::string cause;
@@ -283,16 +295,18 @@ TEST_F(ServerOutboxTest, EveryWayADrillEndsReachesTheServer) {
       r.flush();
     }
     ASSERT_TRUE(sender(computer.location().file(), pupilSettings())->sendRound().ok);
-    Result drill = db.run("SELECT finished, ended_ms > started_ms FROM drimo.drills ORDER BY started_ms LIMIT 1",
-                          {}, cause);
+    Result drill = db.run(
+        "SELECT finished, ended_ms > started_ms FROM drimo.drills ORDER BY started_ms LIMIT 1", {},
+        cause);
     ASSERT_EQ(drill.rows(), 1) << cause;
     EXPECT_EQ(drill.text(0, 0), ending.finished ? "t" : "f");
     EXPECT_EQ(drill.text(0, 1), "t") << "ended after it started";
     // What the class page counts as answered.
-    EXPECT_EQ(count("SELECT CASE WHEN d.finished THEN d.size ELSE (SELECT count(*) FROM drimo.problems a"
-                    " WHERE a.drill_id = d.id AND a.answer_ms IS NOT NULL) END FROM drimo.drills d "
-                    "ORDER BY started_ms LIMIT 1"),
-              ending.answered);
+    EXPECT_EQ(
+        count("SELECT CASE WHEN d.finished THEN d.size ELSE (SELECT count(*) FROM drimo.problems a"
+              " WHERE a.drill_id = d.id AND a.answer_ms IS NOT NULL) END FROM drimo.drills d "
+              "ORDER BY started_ms LIMIT 1"),
+        ending.answered);
   }
 }
 
@@ -307,9 +321,11 @@ TEST_F(ServerOutboxTest, ATeachersComputerKeepsItsDrillsAndSaysSoOnce) {
     EXPECT_EQ(local("SELECT count(*) FROM outbox"), 0);
   }
   EXPECT_EQ(local("SELECT count(*) FROM drills"), 2);
-  EXPECT_EQ(count("SELECT count(*) FROM drimo.drills") + count("SELECT count(*) FROM drimo.problems"), 0);
+  EXPECT_EQ(
+      count("SELECT count(*) FROM drimo.drills") + count("SELECT count(*) FROM drimo.problems"), 0);
   const std::string said = errors.str();
-  EXPECT_NE(said.find("is a teacher's: this computer's drills stay in its own record"), std::string::npos)
+  EXPECT_NE(said.find("is a teacher's: this computer's drills stay in its own record"),
+            std::string::npos)
       << said;
   EXPECT_EQ(said.find("teacher's"), said.rfind("teacher's")) << "said once: " << said;
 }

@@ -58,8 +58,9 @@ struct Case {
 };
 
 TEST_F(ServerRightsTest, EachRoleReachesOnlyWhatIsItsOwn) {
-  const std::string otherPupil = "(pupil, drill_id, place, dividend, divisor, quotient, remainder, "
-                                 "shown_ms) VALUES ($1, 1, 2, 6, 3, 2, 0, 1797487230000)";
+  const std::string otherPupil =
+      "(pupil, drill_id, place, dividend, divisor, quotient, remainder, "
+      "shown_ms) VALUES ($1, 1, 2, 6, 3, 2, 0, 1797487230000)";
   const Case cases[] = {
       // A pupil reads its own rows and no one else's.
       {"a", "SELECT count(*) FROM drimo.drills", 1},
@@ -70,8 +71,10 @@ TEST_F(ServerRightsTest, EachRoleReachesOnlyWhatIsItsOwn) {
       {"a", "SELECT count(*) FROM drimo.teachers", 0},
       {"a", "SELECT count(*) FROM drimo.classes", 1},
       // … inserts its own, never in another's name …
-      {"a", "INSERT INTO drimo.problems (drill_id, place, dividend, divisor, quotient, remainder, "
-            "shown_ms) VALUES (1, 2, 6, 3, 2, 0, 1797487230000)", 0},
+      {"a",
+       "INSERT INTO drimo.problems (drill_id, place, dividend, divisor, quotient, remainder, "
+       "shown_ms) VALUES (1, 2, 6, 3, 2, 0, 1797487230000)",
+       0},
       {"a", "INSERT INTO drimo.problems " + otherPupil, Refused, {"b"}},
       // … and changes nothing once sent, its own or another's.
       {"a", "UPDATE drimo.drills SET size = 20 WHERE pupil = $1", Refused, {"a"}},

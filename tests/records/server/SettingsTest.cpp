@@ -31,10 +31,12 @@ TEST(ServerSettingsTest, LinesAreReadOrRefusedSayingWhere) {
       {"port = 65536\n", "port needs a port number"},
       {"port = 54x\n", "port needs a port number"},
       {"port = 99999999999999999999\n", "port needs a port number"},
-      {"sslmode = maybe\n", "sslmode needs disable, allow, prefer, require, verify-ca or verify-full"},
+      {"sslmode = maybe\n",
+       "sslmode needs disable, allow, prefer, require, verify-ca or verify-full"},
       {"host =\n", "records.conf:1: host needs a value"},
       {"password = secret\n", "unknown setting \"password\""},
-      {"password_file = pw\n", "records.conf:1: password_file needs a full path (/… or ~/…), not pw"},
+      {"password_file = pw\n",
+       "records.conf:1: password_file needs a full path (/… or ~/…), not pw"},
       {"sslrootcert = ./ca.pem\n", "sslrootcert needs a full path"},
       {"role = \"taro\n", "records.conf:1: role: a quoted value needs its closing \""},
       {"role = \"taro\" jiro\n", "only a comment may follow a quoted value"},
@@ -64,7 +66,8 @@ TEST(ServerSettingsTest, ValuesAreTakenWholeOrRefused) {
       {"role = \"say \\\"hi\\\"\"", "user", "say \"hi\""},
       {"\xEF\xBB\xBFhost = school", "host", "school"},
       {"class = 3-2\r", "class", "3-2"},
-      {"password_file = ~/.config/drimo/password", "password_file", "/home/pupil/.config/drimo/password"},
+      {"password_file = ~/.config/drimo/password", "password_file",
+       "/home/pupil/.config/drimo/password"},
       {"sslrootcert = /etc/ssl/ca.pem", "sslrootcert", "/etc/ssl/ca.pem"},
   };
   for (const Value& v : values) {
@@ -137,9 +140,10 @@ TEST_F(ServerSettingsFiles, ABadLineRefusesTheSettings) {
   const LoadedSettings loaded = loadSettings(paths_);
   EXPECT_TRUE(loaded.configured);
   EXPECT_FALSE(loaded.settings);
-  EXPECT_EQ(loaded.fault, paths_.user + ":2: unknown setting \"prot\" (known: host, port, "
-                                        "database, role, service, sslmode, sslrootcert, class, "
-                                        "password_file, group_passwords)");
+  EXPECT_EQ(loaded.fault, paths_.user +
+                              ":2: unknown setting \"prot\" (known: host, port, "
+                              "database, role, service, sslmode, sslrootcert, class, "
+                              "password_file, group_passwords)");
 }
 
 TEST_F(ServerSettingsFiles, AFolderInPlaceOfTheFileIsRefused) {
