@@ -293,11 +293,12 @@ int check(const Call& call) {
       {}, cause);
   if (who.ok() && who.text(0, 1) == "t")
     who = db.run(
-        "SELECT current_user, pg_has_role('drimo_pupil', 'MEMBER'), pg_has_role('drimo_teacher', "
-        "'MEMBER'),"
+        "SELECT current_user,"
+        " pg_has_role('drimo_pupil', 'MEMBER'),"
+        " pg_has_role('drimo_teacher', 'MEMBER'),"
         " (SELECT class FROM drimo.pupils WHERE role = current_user),"
-        " (SELECT string_agg(class, ', ' ORDER BY class) FROM drimo.teachers WHERE role = "
-        "current_user)",
+        " (SELECT string_agg(class, ', ' ORDER BY class)"
+        "    FROM drimo.teachers WHERE role = current_user)",
         {}, cause);
   if (!who.ok()) return call.fail("the server did not say who this is: " + why(who, cause));
   const std::string role = who.text(0, 0);
@@ -326,7 +327,8 @@ int check(const Call& call) {
       {{{}, "BEGIN", {}},
        {{},
         "INSERT INTO drimo.drills (id, kind, size, started_ms, started_offset, finished) "
-        "VALUES (1, 'even', 10, (extract(epoch FROM now()) * 1000)::bigint, 540, false)",
+        "VALUES (1, 'even', 10, (extract(epoch FROM now()) * 1000)::bigint, 540, false) "
+        "ON CONFLICT DO NOTHING",
         {}},
        {{}, "ROLLBACK", {}}},
       cause);
