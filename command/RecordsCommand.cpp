@@ -271,14 +271,19 @@ struct Subcommand {
 
 constexpr Subcommand Subcommands[] = {
     {"list", "list                          the drills, newest first", list},
-    {"show", "show ID                       every problem of a drill, its wrong digits and times", show},
-    {"export", "export [--csv|--json] [-o FILE]  every drill: JSON Lines (the default) or CSV", exportRecords},
-    {"import", "import FILE                   adds the drills of an export not yet recorded", importRecords},
+    {"show", "show ID                       every problem of a drill, its wrong digits and times",
+     show},
+    {"export", "export [--csv|--json] [-o FILE]  every drill: JSON Lines (the default) or CSV",
+     exportRecords},
+    {"import", "import FILE                   adds the drills of an export not yet recorded",
+     importRecords},
     {"forget", "forget [--yes]                deletes every record (asks first)", forget},
     {"off", "off                           stops recording", switchOff},
     {"on", "on                            records again", switchOn},
     {"path", "path                          where the record is", path},
-    {"server", "server init|add-pupil|add-teacher|status|send  the school server (server --help)",
+    {"server",
+     "server COMMAND                the school server: init, add-pupil, check, send, … (server "
+     "--help)",
      runServer},
 };
 

@@ -6,8 +6,12 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
+#include <ostream>
 
 #include "records/Times.h"
 #include "records/server/Connection.h"
@@ -20,11 +24,22 @@ namespace {
 
 using records::server::Connection;
 
+// How long the helper tries to send once the window has ended (the window
+// waits a little longer for it).
+constexpr std::chrono::milliseconds LastRound{2000};
+
 const char* const ServerUsage =
     "usage: drimo-records server COMMAND\n"
+    "On the school's server, as its administrator:\n"
     "  drimo-records server init [--apply]        prints the server's SQL; --apply runs it\n"
     "  drimo-records server add-pupil NAME --class CLASS [--password-file FILE]\n"
     "  drimo-records server add-teacher NAME --class CLASS [--password-file FILE]\n"
+    "  drimo-records server list                  the classes, their pupils and teachers\n"
+    "  drimo-records server move-pupil NAME --class CLASS\n"
+    "  drimo-records server remove-pupil NAME     out of the program; the rows stay\n"
+    "  drimo-records server set-password NAME --password-file FILE\n"
+    "On a pupil's computer, with its settings:\n"
+    "  drimo-records server check                 connects, says who and how, sends nothing\n"
     "  drimo-records server status                the settings, and what waits to be sent\n"
     "  drimo-records server send [--follow]       sends what waits now (--follow: until\n"
     "                                             standard input closes, as drimo runs it)\n"
@@ -55,6 +70,15 @@ int init(const Call& call) {
   int status = Failed;
   auto db = administrator(call, status);
   if (!db) return status;
+  // The server's warnings (rows from before a new check that break it) are
+  // for the administrator; its notices ("already exists, skipping") are not.
+  PQsetNoticeProcessor(
+      db->handle(),
+      [](void* err, const char* message) {
+        if (std::strncmp(message, "WARNING:", 8) == 0)
+          *static_cast<std::ostream*>(err) << Program << ": " << message;
+      },
+      &call.err);
   std::string cause;
   if (!db->runScript(records::server::serverSchemaSql(), cause))
     return call.fail("the schema could not be applied: " + cause);
@@ -63,48 +87,259 @@ int init(const Call& call) {
   return Done;
 }
 
-// add-pupil and add-teacher: NAME --class CLASS [--password-file FILE].
-int addPerson(const Call& call, const char* function, const char* who) {
-  std::string name, className, passwordFile;
+// NAME, then options that each take a value; false (having said why) on
+// anything else.
+struct NameAndOptions {
+  std::string name;
+  std::map<std::string, std::string> options;
+};
+std::optional<NameAndOptions> nameAndOptions(const Call& call,
+                                             std::initializer_list<const char*> known,
+                                             int& status) {
+  NameAndOptions parsed;
   for (std::size_t i = 1; i < call.args.size(); ++i) {
     const std::string& a = call.args[i];
-    const bool hasValue = i + 1 < call.args.size();
-    if (a == "--class" && hasValue) className = call.args[++i];
-    else if (a == "--password-file" && hasValue) passwordFile = call.args[++i];
-    else if (a.rfind("--", 0) == 0) return serverUsage(call, call.args[0] + " does not take " + a);
-    else if (name.empty()) name = a;
-    else return serverUsage(call, call.args[0] + " takes one name");
+    const bool option = a.rfind("--", 0) == 0;
+    const bool takes =
+        std::any_of(known.begin(), known.end(), [&](const char* k) { return a == k; });
+    if (option && takes && i + 1 < call.args.size())
+      parsed.options[a] = call.args[++i];
+    else if (option)
+      return status = serverUsage(call, call.args[0] + " does not take " + a), std::nullopt;
+    else if (parsed.name.empty())
+      parsed.name = a;
+    else
+      return status = serverUsage(call, call.args[0] + " takes one name"), std::nullopt;
   }
-  if (name.empty() || className.empty())
-    return serverUsage(call, call.args[0] + " needs a name and --class");
-  std::string cause, password;
-  if (!passwordFile.empty()) {
-    auto read = records::server::readPasswordFile(passwordFile, cause);
-    if (!read) return call.fail(cause);
-    password = std::move(*read);
-    if (password.empty()) return call.fail("password file " + passwordFile + " is empty");
+  if (parsed.name.empty())
+    return status = serverUsage(call, call.args[0] + " needs a name"), std::nullopt;
+  return parsed;
+}
+
+// The server's own words for a failed statement: its one line, or why the
+// connection failed.
+std::string why(const records::server::Result& result, const std::string& cause) {
+  return result.state().empty() ? cause : result.message();
+}
+
+// A password from its file, hashed here (SCRAM-SHA-256, by libpq as the
+// server wants it), so the clear text never leaves this computer. The
+// statement that sets it is kept out of the server's statement log: the
+// log would show the hash, which is as good as the password for an attack
+// on it offline.
+bool setPassword(Connection& db, const std::string& name, const std::string& password,
+                 std::string& fault) {
+  std::string cause;
+  // Only a superuser may; for another administrator the log stays as it is.
+  db.run("SET log_statement = 'none'", {}, cause);
+  db.run("SET log_min_duration_statement = -1", {}, cause);
+  const std::unique_ptr<char, void (*)(void*)> hashed(
+      PQencryptPasswordConn(db.handle(), password.c_str(), name.c_str(), nullptr), PQfreemem);
+  if (!hashed) return fault = "cannot hash the password: " + db.lastError(), false;
+  const records::server::Result set =
+      db.run("SELECT drimo.set_password($1, $2)", {name, std::string(hashed.get())}, cause);
+  if (!set.ok())
+    return fault = "cannot set the password of " + name + ": " + why(set, cause), false;
+  return true;
+}
+
+std::optional<std::string> passwordFrom(const std::string& file, std::string& fault) {
+  auto password = records::server::readPasswordFile(file, fault);
+  if (password && password->empty()) {
+    fault = "password file " + file + " is empty";
+    return std::nullopt;
   }
-  int status = Failed;
+  return password;
+}
+
+// add-pupil and add-teacher: NAME --class CLASS [--password-file FILE].
+int addPerson(const Call& call, const char* function, const char* who) {
+  int status = BadCommandLine;
+  const auto parsed = nameAndOptions(call, {"--class", "--password-file"}, status);
+  if (!parsed) return status;
+  const auto className = parsed->options.find("--class");
+  if (className == parsed->options.end()) return serverUsage(call, call.args[0] + " needs --class");
+  const std::string& name = parsed->name;
+  std::string fault;
+  std::optional<std::string> password;
+  if (const auto file = parsed->options.find("--password-file"); file != parsed->options.end())
+    if (!(password = passwordFrom(file->second, fault))) return call.fail(fault);
   auto db = administrator(call, status);
   if (!db) return status;
-  const std::string statement = std::string("SELECT ") + function + "($1, $2)";
-  if (!db->run(statement, {name, className}, cause).ok())
-    return call.fail("cannot add " + std::string(who) + " " + name + ": " + cause);
-  if (!password.empty()) {
-    // Hashed by libpq as the server wants it (SCRAM-SHA-256).
-    const std::unique_ptr<char, void (*)(void*)> hashed(
-        PQencryptPasswordConn(db->handle(), password.c_str(), name.c_str(), nullptr), PQfreemem);
-    if (!hashed) return call.fail("cannot hash the password: " + db->lastError());
-    if (!db->run("SELECT drimo.set_password($1, $2)", {name, std::string(hashed.get())}, cause).ok())
-      return call.fail("cannot set the password of " + name + ": " + cause);
-  }
-  call.out << who << " " << name << " is in class " << className
-           << (password.empty() ? " (no password set)" : "") << "\n";
+  std::string cause;
+  const records::server::Result added =
+      db->run(std::string("SELECT ") + function + "($1, $2)", {name, className->second}, cause);
+  if (!added.ok())
+    return call.fail("cannot add " + std::string(who) + " " + name + ": " + why(added, cause));
+  if (password && !setPassword(*db, name, *password, fault)) return call.fail(fault);
+  call.out << who << " " << name << " is in class " << className->second
+           << (password ? "" : " (no password set)") << "\n";
   return Done;
 }
 
 int addPupil(const Call& call) { return addPerson(call, "drimo.add_pupil", "pupil"); }
 int addTeacher(const Call& call) { return addPerson(call, "drimo.add_teacher", "teacher"); }
+
+int setPasswordCommand(const Call& call) {
+  int status = BadCommandLine;
+  const auto parsed = nameAndOptions(call, {"--password-file"}, status);
+  if (!parsed) return status;
+  const auto file = parsed->options.find("--password-file");
+  if (file == parsed->options.end()) return serverUsage(call, "set-password needs --password-file");
+  std::string fault;
+  const auto password = passwordFrom(file->second, fault);
+  if (!password) return call.fail(fault);
+  auto db = administrator(call, status);
+  if (!db) return status;
+  if (!setPassword(*db, parsed->name, *password, fault)) return call.fail(fault);
+  call.out << "the password of " << parsed->name << " is set\n";
+  return Done;
+}
+
+int movePupil(const Call& call) {
+  int status = BadCommandLine;
+  const auto parsed = nameAndOptions(call, {"--class"}, status);
+  if (!parsed) return status;
+  const auto className = parsed->options.find("--class");
+  if (className == parsed->options.end()) return serverUsage(call, "move-pupil needs --class");
+  auto db = administrator(call, status);
+  if (!db) return status;
+  std::string cause;
+  const records::server::Result moved =
+      db->run("SELECT drimo.move_pupil($1, $2)", {parsed->name, className->second}, cause);
+  if (!moved.ok()) return call.fail("cannot move " + parsed->name + ": " + why(moved, cause));
+  call.out << "pupil " << parsed->name << " is in class " << className->second << "\n";
+  return Done;
+}
+
+int removePupil(const Call& call) {
+  int status = BadCommandLine;
+  const auto parsed = nameAndOptions(call, {}, status);
+  if (!parsed) return status;
+  auto db = administrator(call, status);
+  if (!db) return status;
+  std::string cause;
+  const records::server::Result removed =
+      db->run("SELECT drimo.remove_pupil($1)", {parsed->name}, cause);
+  if (!removed.ok()) return call.fail("cannot remove " + parsed->name + ": " + why(removed, cause));
+  call.out << parsed->name << " is no longer a pupil; the rows it sent stay on the server\n";
+  return Done;
+}
+
+// Every class with its pupils and teachers, one class a paragraph.
+int list(const Call& call) {
+  if (call.args.size() != 1) return serverUsage(call, "list takes no arguments");
+  int status = Failed;
+  auto db = administrator(call, status);
+  if (!db) return status;
+  std::string cause;
+  const records::server::Result rows = db->run(
+      "SELECT class, kind, role FROM ("
+      " SELECT p.class, 'pupil' AS kind, p.role::text FROM drimo.pupils p"
+      " UNION ALL SELECT t.class, 'teacher', t.role FROM drimo.teachers t"
+      " UNION ALL SELECT c.name, '', NULL FROM drimo.classes c) people"
+      " ORDER BY class COLLATE \"C\", kind DESC, role COLLATE \"C\"",
+      {}, cause);
+  if (!rows.ok()) return call.fail("cannot read the classes: " + why(rows, cause));
+  std::string current;
+  for (int row = 0; row < rows.rows(); ++row) {
+    const std::string className = rows.text(row, 0), kind = rows.text(row, 1);
+    if (className != current || row == 0) {
+      call.out << (row == 0 ? "" : "\n") << "class " << className << "\n";
+      current = className;
+    }
+    if (!kind.empty()) call.out << "  " << kind << "  " << rows.text(row, 2) << "\n";
+  }
+  if (rows.rows() == 0)
+    call.out << "no classes yet: add pupils and teachers with add-pupil and add-teacher\n";
+  return Done;
+}
+
+// What a pupil's computer would meet when it sends, without sending: the
+// role, its class, TLS, and an insert tried and rolled back.
+int check(const Call& call) {
+  if (call.args.size() != 1) return serverUsage(call, "check takes no arguments");
+  const records::server::LoadedSettings loaded = records::server::loadSettings(call.settings);
+  if (!loaded.configured)
+    return call.fail("no school server is configured (" + call.settings.system + ", " +
+                     call.settings.user + ")");
+  if (!loaded.settings) return call.fail(loaded.fault);
+  std::string cause;
+  const auto parameters = records::server::connectionParameters(*loaded.settings, cause);
+  if (!parameters) return call.fail(cause);
+  Connection db = Connection::open(*parameters, cause);
+  if (!db) return call.fail("cannot reach the server: " + cause);
+  call.out << "server     " << PQhost(db.handle()) << " port " << PQport(db.handle())
+           << ", database " << PQdb(db.handle()) << "\n";
+
+  const std::string sslmode = parameters->count("sslmode") ? parameters->at("sslmode") : "prefer";
+  const bool tls = PQsslInUse(db.handle()) != 0;
+  const bool verified = tls && (sslmode == "verify-full" || sslmode == "verify-ca");
+  const char* protocol = tls ? PQsslAttribute(db.handle(), "protocol") : nullptr;
+  call.out << "tls        "
+           << (!tls       ? "none: the rows travel in the clear (sslmode = " + sslmode + ")"
+               : verified ? std::string(protocol ? protocol : "on") +
+                                ", the server's certificate verified (" + sslmode + ")"
+                          : std::string(protocol ? protocol : "on") +
+                                ", the server's certificate NOT verified (sslmode = " + sslmode +
+                                "; use verify-full)")
+           << "\n";
+
+  // The role's classes, as far as it may read them (without the schema's
+  // rights it is nobody's here).
+  records::server::Result who = db.run(
+      "SELECT current_user, CASE WHEN to_regnamespace('drimo') IS NULL THEN false"
+      " ELSE has_schema_privilege('drimo', 'USAGE') END",
+      {}, cause);
+  if (who.ok() && who.text(0, 1) == "t")
+    who = db.run(
+        "SELECT current_user,"
+        " pg_has_role('drimo_pupil', 'MEMBER'),"
+        " pg_has_role('drimo_teacher', 'MEMBER'),"
+        " (SELECT class FROM drimo.pupils WHERE role = current_user),"
+        " (SELECT string_agg(class, ', ' ORDER BY class)"
+        "    FROM drimo.teachers WHERE role = current_user)",
+        {}, cause);
+  if (!who.ok()) return call.fail("the server did not say who this is: " + why(who, cause));
+  const std::string role = who.text(0, 0);
+  const std::string pupilClass = who.text(0, 3),
+                    teacherClasses = who.text(0, 4);  // "" without rights
+  const bool pupil = who.text(0, 1) == "t" && !pupilClass.empty();
+  const bool teacher = who.text(0, 2) == "t" && !teacherClasses.empty() && !pupil;
+  call.out << "role       " << role;
+  if (pupil)
+    call.out << ", a pupil of class " << pupilClass;
+  else if (teacher)
+    call.out << ", a teacher of " << teacherClasses;
+  else
+    call.out << ", neither a pupil nor a teacher here";
+  call.out << "\n";
+  if (pupil && !loaded.settings->className.empty() && loaded.settings->className != pupilClass)
+    call.out << "class      the settings say " << loaded.settings->className << ", the server "
+             << pupilClass << ": the server's holds\n";
+
+  if (teacher) {
+    call.out << "sending    nothing: a teacher's computer keeps its drills in its own record\n";
+    return Done;
+  }
+  // A drill as the program sends it, inserted and rolled back.
+  const bool tried = db.pipeline(
+      {{{}, "BEGIN", {}},
+       {{},
+        "INSERT INTO drimo.drills (id, kind, size, started_ms, started_offset, finished) "
+        "VALUES (1, 'even', 10, (extract(epoch FROM now()) * 1000)::bigint, 540, false) "
+        "ON CONFLICT DO NOTHING",
+        {}},
+       {{}, "ROLLBACK", {}}},
+      cause);
+  if (!tried) {
+    db.run("ROLLBACK", {}, cause);
+    call.out << "sending    refused: " << cause << "\n";
+    return Failed;
+  }
+  call.out << "sending    a row can be sent (tried, and taken back)\n";
+  return Done;
+}
 
 int status(const Call& call) {
   if (call.args.size() != 1) return serverUsage(call, "status takes no arguments");
@@ -118,10 +353,15 @@ int status(const Call& call) {
   // Every setting but the password, which is only named by its file.
   call.out << "server    ";
   for (const auto& [keyword, value] : loaded.settings->connection) call.out << " " << keyword << "=" << value;
-  call.out << "\nclass      " << (loaded.settings->className.empty() ? "-" : loaded.settings->className)
+  call.out << "\nclass      "
+           << (loaded.settings->className.empty() ? "-" : loaded.settings->className)
            << "\npassword   "
-           << (loaded.settings->passwordFile.empty() ? "(libpq's own: .pgpass or none)"
-                                                     : "in " + loaded.settings->passwordFile)
+           << (!loaded.settings->groupPasswords.empty()
+                   ? "this account's file in " + loaded.settings->groupPasswords +
+                         ", read by drimo-records' group alone"
+               : loaded.settings->passwordFile.empty()
+                   ? std::string("(libpq's own: .pgpass or none)")
+                   : "in " + loaded.settings->passwordFile)
            << "\n";
   std::string cause;
   auto outbox = records::server::Outbox::open(call.location.file(), cause);
@@ -153,10 +393,13 @@ int send(const Call& call) {
   records::server::Sender sender(call.location.file(), call.location, *loaded.settings, call.err);
   if (follow) {
     // Beside the window: rounds on the sender's thread until the window's
-    // pipe closes.
+    // pipe closes, then a last try at what the window wrote as it ended.
+    // The window's end is the signal to end: a SIGTERM of the session's
+    // end reaches the window too, which then closes the pipe.
+    std::signal(SIGTERM, SIG_IGN);
     sender.start();
     call.in.ignore(std::numeric_limits<std::streamsize>::max());
-    sender.stop();
+    sender.finish(LastRound);
     return Done;
   }
   std::int64_t rows = 0;
@@ -181,6 +424,11 @@ constexpr ServerSubcommand ServerSubcommands[] = {
     {"init", init},
     {"add-pupil", addPupil},
     {"add-teacher", addTeacher},
+    {"list", list},
+    {"move-pupil", movePupil},
+    {"remove-pupil", removePupil},
+    {"set-password", setPasswordCommand},
+    {"check", check},
     {"status", status},
     {"send", send},
 };

@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
         recorder, location, records::server::helperBesideProgram(), std::cerr);
     recorder.start();
   });
+  // Closed, or ended by SIGTERM: the drill under way is left, and written
+  // before the sending helper is told the window has gone.
   recorder.windowClosed();
+  recorder.flush();
   return status;
 }

@@ -13,6 +13,7 @@
 
 #include "qt/FontSubstitutes.h"
 #include "qt/FormWindow.h"
+#include "qt/QuitOnTerminate.h"
 #include "qt/StartupTrace.h"
 
 namespace qtui {
@@ -173,6 +174,7 @@ int Application::Run(vcl::TForm& form, std::function<void()> afterFirstFrame) {
   // What follows until the first frame is waiting for the window to be
   // exposed and painting it.
   startup::enter(startup::Phase::Paint);
+  quitOnTerminate(impl_->app.get());
   return impl_->app->exec();
 }
 

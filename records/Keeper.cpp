@@ -122,6 +122,9 @@ bool Keeper::ready() {
     opened_ = fileId(path_);
     mergeKeptAside();
   }
+  // At this program's first open, no drill of its own is in the file yet:
+  // any without an end was cut off by a kill or a power cut.
+  if (!cutOffEnded_) cutOffEnded_ = writer_->endCutOffDrills(cause);
   return true;
 }
 

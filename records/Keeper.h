@@ -72,6 +72,7 @@ class Keeper {
   // What was written of the drills not yet ended: written again when the
   // record starts over in a new file, so no drill is left half there.
   std::vector<Event> unended_;
+  bool cutOffEnded_ = false;  // the drills a kill left are ended, once a run
   std::set<std::string> reported_;
   std::vector<std::pair<Moment, std::string>> unwrittenFaults_;
 };

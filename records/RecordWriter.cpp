@@ -8,8 +8,20 @@
 namespace records {
 namespace {
 
-enum Sql { StartDrill, ShowProblem, TypeWrongDigit, MarkMissed, AnswerRight, EndDrill, Finish,
-           AddFault, QueueProblem, QueueDrill };
+enum Sql {
+  StartDrill,
+  ShowProblem,
+  TypeWrongDigit,
+  MarkMissed,
+  AnswerRight,
+  EndDrill,
+  Finish,
+  AddFault,
+  QueueProblem,
+  QueueDrill,
+  QueueCutOff,
+  EndCutOff
+};
 
 constexpr const char* Statements[] = {
     "INSERT OR IGNORE INTO drills (id, kind, size, started_ms, started_offset) "
@@ -32,6 +44,18 @@ constexpr const char* Statements[] = {
     "INSERT OR IGNORE INTO outbox (drill_id, place) "
     "SELECT id, 0 FROM drills WHERE id = ?1 "
     "UNION ALL SELECT drill_id, place FROM problems WHERE drill_id = ?1 AND answer_ms IS NULL",
+    // The same for every drill cut off, before they are ended.
+    "INSERT OR IGNORE INTO outbox (drill_id, place) "
+    "SELECT id, 0 FROM drills WHERE ended_ms IS NULL "
+    "UNION ALL SELECT p.drill_id, p.place FROM problems p JOIN drills d ON d.id = p.drill_id "
+    "WHERE d.ended_ms IS NULL AND p.answer_ms IS NULL",
+    // Its end: the last problem shown, answer or wrong digit typed.
+    "UPDATE drills SET ended_offset = started_offset, ended_ms = max(started_ms, coalesce(("
+    "  SELECT max(max(p.shown_ms + coalesce(p.answer_ms, 0), p.shown_ms + coalesce(("
+    "    SELECT max(w.at_ms) FROM wrong_digits w WHERE w.drill_id = p.drill_id AND w.place = "
+    "p.place), 0)))"
+    "  FROM problems p WHERE p.drill_id = drills.id), started_ms)) "
+    "WHERE ended_ms IS NULL",
 };
 
 bool isConstraint(int code) { return (code & 0xff) == SQLITE_CONSTRAINT; }
@@ -87,6 +111,18 @@ bool RecordWriter::write(const std::vector<Event>& batch, std::string& cause) {
   if (!transaction.begin(cause)) return false;
   for (const Event& event : batch)
     if (!apply(event, cause)) return false;
+  return transaction.commit(cause);
+}
+
+bool RecordWriter::endCutOffDrills(std::string& cause) {
+  Transaction transaction(db_);
+  if (!transaction.begin(cause)) return false;
+  for (const int which : {QueueCutOff, EndCutOff}) {
+    if (which == QueueCutOff && !toServer_) continue;
+    Statement& s = statement(which, cause);
+    if (!s) return false;
+    if (!s.run()) return cause = db_.lastError(), false;
+  }
   return transaction.commit(cause);
 }
 

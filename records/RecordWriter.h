@@ -23,6 +23,11 @@ class RecordWriter {
   // passed over: they are no fault.
   bool write(const std::vector<Event>& batch, std::string& cause);
 
+  // Drills a killed program or a power cut left without an end: ended as
+  // left at the last moment the record knows of them (and queued, with
+  // toServer), so they count as a drill left in the window would.
+  bool endCutOffDrills(std::string& cause);
+
   // A fault of the record, kept where a records page reads it.
   bool writeFault(const Moment& at, const std::string& what, std::string& cause);
 

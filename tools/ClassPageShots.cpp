@@ -9,6 +9,7 @@
 // page counts back from the last drill on the server.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -26,9 +27,11 @@ namespace {
 
 double since(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
 
-records::server::Connection connectTo(const std::string& conninfo, std::string& cause) {
+records::server::Connection connectTo(const std::string& conninfo, std::string& cause,
+                                      const std::atomic<bool>* stop = nullptr) {
   const auto parameters = records::server::Connection::parse(conninfo, cause);
-  return parameters ? records::server::Connection::open(*parameters, cause) : records::server::Connection();
+  return parameters ? records::server::Connection::open(*parameters, cause, stop)
+                    : records::server::Connection();
 }
 
 // Noon of a day given as YYYY-MM-DD in Japan's offset; or the last drill.
@@ -58,6 +61,18 @@ int main(int argc, char** argv) {
   const char* day = argc >= 5 && std::strcmp(argv[3], "--today") == 0 ? argv[4] : nullptr;
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  if (!QFileInfo(folder).isDir()) {
+    std::fprintf(stderr, "drimo_class_page_shots: %s is not a folder\n", argv[2]);
+    return 1;
+  }
+  // A picture that cannot be written fails the run, never a silent exit 0.
+  const auto save = [&](const QPixmap& picture, const char* name) {
+    const QString path = folder + "/" + name + ".png";
+    if (picture.toImage().save(path)) return true;
+    std::fprintf(stderr, "drimo_class_page_shots: cannot write %s\n",
+                 path.toLocal8Bit().constData());
+    return false;
+  };
 
   std::string cause;
   records::server::Connection server = connectTo(conninfo, cause);
@@ -90,7 +105,9 @@ int main(int argc, char** argv) {
   qtui::RecordsPage page("/nonexistent/records.sqlite3");
   page.clock = [now] { return now; };
   page.setFont(qtui::teacherFont());  // as in the teachers' window
-  auto* view = new qtui::ClassView([conninfo](std::string& why) { return connectTo(conninfo, why); });
+  auto* view = new qtui::ClassView([conninfo](std::string& why, const std::atomic<bool>* stop) {
+    return connectTo(conninfo, why, stop);
+  });
   page.addClassView(view);
   page.resize(1040, 680);
   page.show();
@@ -116,7 +133,7 @@ int main(int argc, char** argv) {
   const char* names[] = {"class-pupils", "class-facts"};
   for (int part = 0; part < 2; ++part) {
     parts->setCurrentIndex(part);
-    page.grab().toImage().save(folder + "/" + names[part] + ".png");
+    if (!save(page.grab(), names[part])) return 1;
   }
   auto* pupils = view->findChild<QTableWidget*>("classPupils");
   pupils->setCurrentCell(0, 0);
@@ -125,6 +142,5 @@ int main(int argc, char** argv) {
   waitForRead(*view);
   page.grab();
   std::printf("a pupil's own page: %.0f ms\n", since(timer));
-  page.grab().toImage().save(folder + "/class-pupil-page.png");
-  return 0;
+  return save(page.grab(), "class-pupil-page") ? 0 : 1;
 }

@@ -7,22 +7,27 @@
 // class on the school's server, each pupil's rows straight into the
 // server's tables with COPY (pupil k of the class has seed N + k - 1, so
 // its rows are those of a local file made with that seed).
-//   drimo_make_history FILE [--years N | --days N] [--seed N]
+// The history ends today, so every period of the page has practice to show;
+// --ending YYYY-MM-DD ends it on a given day (tests compare it with figures
+// worked out once).
+//   drimo_make_history FILE [--years N | --days N] [--seed N] [--ending DAY]
 //   drimo_make_history --server CONNINFO --class NAME --pupils N [--years N | --days N] [--seed N]
+//                      [--ending DAY]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <functional>
-
 #include "drill/DrillEvents.h"
+#include "records/Progress.h"
 #include "records/RecordFile.h"
 #include "records/RecordWriter.h"
 #include "tools/ServerRows.h"
+#include "tools/ShotDay.h"
 
 namespace {
 
@@ -52,19 +57,27 @@ std::vector<Fact> factsOf(drill::DrillKind kind, std::mt19937_64& random) {
 }
 
 int usage() {
-  std::cerr << "usage: drimo_make_history FILE [--years N | --days N] [--seed N]\n"
-               "       drimo_make_history --server CONNINFO --class NAME --pupils N "
-               "[--years N | --days N] [--seed N]\n";
+  std::cerr
+      << "usage: drimo_make_history FILE [--years N | --days N] [--seed N] [--ending YYYY-MM-DD]\n"
+         "       drimo_make_history --server CONNINFO --class NAME --pupils N "
+         "[--years N | --days N] [--seed N] [--ending YYYY-MM-DD]\n"
+         "The history ends today unless --ending names its last day.\n";
   return 2;
 }
 
-constexpr std::int64_t FirstDay = 1'483'228'800'000LL - OffsetMinutes * 60'000LL;  // 2017-01-01 local
+// Local midnight of the history's first day, so that its last is ending.
+std::int64_t firstDayMs(records::Day ending, int days) {
+  const records::Day first = ending - std::chrono::days(days - 1);
+  return std::chrono::sys_seconds(first).time_since_epoch().count() * 1000 -
+         OffsetMinutes * 60'000LL;
+}
 
 // One day's events at a time; false (and the cause) stops the history.
 using DaySink = std::function<bool(const std::vector<records::Event>&, std::string&)>;
 
 // The days of one pupil's history, seeded; the number of problem rows.
-std::int64_t makeHistory(int days, std::uint64_t seed, const DaySink& sink, std::string& cause) {
+std::int64_t makeHistory(std::int64_t firstDay, int days, std::uint64_t seed, const DaySink& sink,
+                         std::string& cause) {
   std::mt19937_64 random(seed);
   std::vector<std::vector<Fact>> factsByKind;
   for (const auto& row : drill::DrillKinds) factsByKind.push_back(factsOf(row.kind, random));
@@ -79,7 +92,7 @@ std::int64_t makeHistory(int days, std::uint64_t seed, const DaySink& sink, std:
     std::vector<records::Event> events;
     // Slower in the first years, quicker later.
     const double pace = 1.0 - 0.5 * day / days;
-    std::int64_t at = FirstDay + day * DayMs + 16 * 3600 * 1000LL;  // from 16:00
+    std::int64_t at = firstDay + day * DayMs + 16 * 3600 * 1000LL;  // from 16:00
     const int drills = drillsADay(random);
     for (int d = 0; d < drills; ++d) {
       const std::int64_t id = static_cast<std::int64_t>(random() >> 1) | 1;
@@ -126,8 +139,8 @@ std::string pupilName(const std::string& className, int k) {
   return className + "-" + number;
 }
 
-int writeClass(const std::string& server, const std::string& className, int pupils, int days,
-               std::uint64_t seed) {
+int writeClass(const std::string& server, const std::string& className, int pupils,
+               std::int64_t firstDay, int days, std::uint64_t seed) {
   std::string cause;
   tools::ServerRows rows(server, cause);
   if (!rows.connected()) {
@@ -138,10 +151,11 @@ int writeClass(const std::string& server, const std::string& className, int pupi
   for (int k = 1; k <= pupils; ++k) {
     const std::string pupil = pupilName(className, k);
     const std::int64_t made = rows.beginPupil(pupil, className, cause)
-                                  ? makeHistory(days, seed + static_cast<std::uint64_t>(k - 1),
-                                                [&](const std::vector<records::Event>& events,
-                                                    std::string&) { return rows.add(events), true; },
-                                                cause)
+                                  ? makeHistory(
+                                        firstDay, days, seed + static_cast<std::uint64_t>(k - 1),
+                                        [&](const std::vector<records::Event>& events,
+                                            std::string&) { return rows.add(events), true; },
+                                        cause)
                                   : -1;
     if (made < 0 || !rows.endPupil(tools::ServerRows::Arrival::ProblemsFirst, cause)) {
       std::cerr << "drimo_make_history: " << pupil << ": " << cause << '\n';
@@ -154,8 +168,8 @@ int writeClass(const std::string& server, const std::string& className, int pupi
   return 0;
 }
 
-int writeFile(const std::string& path, int days, std::uint64_t seed) {
-  auto opened = records::openRecordFile(path, 1000, {FirstDay, OffsetMinutes});
+int writeFile(const std::string& path, std::int64_t firstDay, int days, std::uint64_t seed) {
+  auto opened = records::openRecordFile(path, 1000, {firstDay, OffsetMinutes});
   if (!opened.db) {
     std::cerr << "drimo_make_history: " << path << ": " << opened.cause << '\n';
     return 1;
@@ -164,8 +178,10 @@ int writeFile(const std::string& path, int days, std::uint64_t seed) {
   opened.db->exec("PRAGMA synchronous=NORMAL", cause);  // one sync at the end is enough
   records::RecordWriter writer(*opened.db);
   const std::int64_t problemRows = makeHistory(
-      days, seed,
-      [&](const std::vector<records::Event>& events, std::string& why) { return writer.write(events, why); },
+      firstDay, days, seed,
+      [&](const std::vector<records::Event>& events, std::string& why) {
+        return writer.write(events, why);
+      },
       cause);
   if (problemRows < 0) {
     std::cerr << "drimo_make_history: " << path << ": " << cause << '\n';
@@ -186,6 +202,7 @@ int main(int argc, char** argv) {
   int years = 10;
   int onlyDays = 0;  // a short history for tests, instead of years
   std::uint64_t seed = 1;
+  records::Day ending = records::localDay(records::Moment{records::now().ms, OffsetMinutes});
   int i = 1;
   if (argv[1][0] != '-') path = argv[i++];
   for (; i + 1 < argc; i += 2) {
@@ -202,8 +219,11 @@ int main(int argc, char** argv) {
       className = argv[i + 1];
     else if (option == "--pupils")
       pupils = std::atoi(argv[i + 1]);
-
-    else
+    else if (option == "--ending") {
+      const auto noon = tools::noonOf(argv[i + 1]);
+      if (!noon) return usage();
+      ending = records::localDay(*noon);
+    } else
       return usage();
   }
   if (i != argc || years < 1 || years > 100 || onlyDays < 0 || onlyDays > 36500) return usage();
@@ -212,8 +232,9 @@ int main(int argc, char** argv) {
 
   const auto begun = std::chrono::steady_clock::now();
   const int days = onlyDays > 0 ? onlyDays : years * 365;
-  const int status = path.empty() ? writeClass(server, className, pupils, days, seed)
-                                  : writeFile(path, days, seed);
+  const std::int64_t firstDay = firstDayMs(ending, days);
+  const int status = path.empty() ? writeClass(server, className, pupils, firstDay, days, seed)
+                                  : writeFile(path, firstDay, days, seed);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
   if (status == 0) std::printf(" in %.1f s\n", seconds);

@@ -23,42 +23,56 @@ namespace {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
+// A name from the server as the page shows it: any text a role may have,
+// taken as plain text (its labels never read it as markup), on one line,
+// a control character shown as �.
+QString nameText(const std::string& name) {
+  QString shown = QString::fromStdString(name);
+  for (QChar& c : shown)
+    if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
+  return shown;
+}
+
+// The same in a tab's caption, where & marks a shortcut key.
+QString tabNameText(const std::string& name) { return nameText(name).replace('&', "&&"); }
+
 // The parts of the view, in the order a teacher looks: who practises, what
 // the class finds hard, one pupil.
 enum Part { Pupils, ClassFacts, PupilPage };
 
-// The class's facts as the map draws them: the facts missed most have no
-// last day here (the class missed them on many).
+// The class's facts as the map draws them.
 records::ProgressFigures mapFigures(const records::server::ClassFigures& figures) {
   records::ProgressFigures map;
   map.first = figures.first;
   map.last = figures.last;
   map.facts = figures.facts;
-  for (const records::FactCount& fact : records::mostMissedFacts(figures.facts))
-    map.mostMissed.push_back({fact, {}});
+  map.mostMissed = figures.mostMissed;
   return map;
 }
 
 }  // namespace
 
-records::server::Connection openConfiguredServer(std::string& cause) {
+records::server::Connection openConfiguredServer(std::string& cause,
+                                                 const std::atomic<bool>* stop) {
   const records::server::LoadedSettings loaded = records::server::loadSettings(records::server::settingsPaths());
   if (!loaded.settings || !loaded.configured) {
     cause = loaded.configured ? loaded.fault : "no records.conf names a school server";
     return {};
   }
   const auto parameters = records::server::connectionParameters(*loaded.settings, cause);
-  return parameters ? records::server::Connection::open(*parameters, cause) : records::server::Connection();
+  return parameters ? records::server::Connection::open(*parameters, cause, stop)
+                    : records::server::Connection();
 }
 
 bool serverConfigured() { return records::server::loadSettings(records::server::settingsPaths()).configured; }
 
 ClassRead readFromServer(const OpenServer& open, const std::string& className,
                          const std::string& pupil, const records::ProgressPeriod& period,
-                         const records::Moment& now) {
+                         const records::Moment& now,
+                         std::shared_ptr<const std::atomic<bool>> stop) {
   ClassRead read;
   read.pupil = pupil;
-  records::server::Connection server = open(read.cause);
+  records::server::Connection server = open(read.cause, stop.get());
   if (!server) return read;
   std::optional<std::vector<std::string>> classes = records::server::readableClasses(server, read.cause);
   if (!classes) return read;
@@ -73,7 +87,10 @@ ClassRead readFromServer(const OpenServer& open, const std::string& className,
 }
 
 ClassView::ClassView(OpenServer open, QWidget* parent)
-    : QWidget(parent), open_(std::move(open)), watcher_(new QFutureWatcher<ClassRead>(this)) {
+    : QWidget(parent),
+      open_(std::move(open)),
+      stop_(std::make_shared<std::atomic<bool>>(false)),
+      watcher_(new QFutureWatcher<ClassRead>(this)) {
   setObjectName("classView");
   connect(watcher_, &QFutureWatcher<ClassRead>::finished, this, [this] { take(watcher_->result()); });
 
@@ -81,7 +98,8 @@ ClassView::ClassView(OpenServer open, QWidget* parent)
   classes_->setObjectName("className");
   classes_->setAccessibleName(QString::fromUtf8("クラス"));
   classes_->setMinimumContentsLength(6);
-  connect(classes_, &QComboBox::textActivated, this, [this](const QString& name) { chooseClass(name); });
+  connect(classes_, &QComboBox::activated, this,
+          [this](int index) { chooseClass(classes_->itemData(index).toString()); });
   auto* classCaption = new QLabel(QString::fromUtf8("クラス(&C):"));
   classCaption->setBuddy(classes_);
   status_ = new QLabel;
@@ -112,6 +130,7 @@ ClassView::ClassView(OpenServer open, QWidget* parent)
 
   pupilCaption_ = new QLabel(QString::fromUtf8("子どもたちの表で一人を選ぶと、その子のページが出ます。"));
   pupilCaption_->setObjectName("pupilCaption");
+  pupilCaption_->setTextFormat(Qt::PlainText);
   pupilPractice_ = new PracticeView;
   pupilTrend_ = new TrendView;
   pupilFacts_ = new FactMap;
@@ -137,7 +156,7 @@ ClassView::ClassView(OpenServer open, QWidget* parent)
   layout->addWidget(parts_, 1);
 }
 
-ClassView::~ClassView() = default;
+ClassView::~ClassView() { stop_->store(true); }
 
 void ClassView::show(const records::ProgressPeriod& period, const records::Moment& now) {
   period_ = &period;
@@ -167,7 +186,8 @@ void ClassView::startReading() {
   if (!period_) return;
   status_->setText(QString::fromUtf8("学校のサーバーから読んでいます…"));
   reading_ = true;
-  watcher_->setFuture(QtConcurrent::run(readFromServer, open_, className_, pupil_, *period_, now_));
+  watcher_->setFuture(QtConcurrent::run(readFromServer, open_, className_, pupil_, *period_, now_,
+                                        std::shared_ptr<const std::atomic<bool>>(stop_)));
 }
 
 void ClassView::take(ClassRead read) {
@@ -175,8 +195,8 @@ void ClassView::take(ClassRead read) {
   read_ = std::move(read);
   className_ = read_.className;
   classes_->clear();
-  for (const std::string& name : read_.classes) classes_->addItem(text(name));
-  classes_->setCurrentText(text(className_));
+  for (const std::string& name : read_.classes) classes_->addItem(nameText(name), text(name));
+  classes_->setCurrentIndex(classes_->findData(text(className_)));
 
   if (read_.classes.empty() && read_.cause.empty())
     status_->setText(QString::fromUtf8("見られるクラスがありません。学校のサーバーの係の人に、先生として登録してもらってください。"));
@@ -184,7 +204,8 @@ void ClassView::take(ClassRead read) {
     status_->setText(QString::fromUtf8("学校のサーバーから読めませんでした。ネットワークとサーバーの設定を確かめてください。（%1）")
                          .arg(text(read_.cause)));
   else if (!read_.pupil.empty() && !read_.pupilFigures)
-    status_->setText(QString::fromUtf8("%1さんの記録を読めませんでした。（%2）").arg(text(read_.pupil), text(read_.cause)));
+    status_->setText(QString::fromUtf8("%1さんの記録を読めませんでした。（%2）")
+                         .arg(nameText(read_.pupil), text(read_.cause)));
   else
     status_->setText(QString::fromUtf8("%1〜%2・%3人")
                          .arg(dayText(read_.figures->first), dayText(read_.figures->last))
@@ -197,8 +218,8 @@ void ClassView::showPupils() {
   std::vector<QStringList> rows;
   if (read_.figures)
     for (const records::server::PupilPractice& p : read_.figures->pupils)
-      rows.push_back({text(p.pupil), countText(p.drills), countText(p.problems), durationText(p.seconds),
-                      percentText(p.firstTry, p.finishedProblems)});
+      rows.push_back({nameText(p.pupil), countText(p.drills), countText(p.problems),
+                      durationText(p.seconds), percentText(p.firstTry, p.finishedProblems)});
   fillTable(pupils_, rows);
   openPupil_->setEnabled(!rows.empty());
   classFacts_->show(read_.figures ? mapFigures(*read_.figures) : records::ProgressFigures{});
@@ -206,11 +227,12 @@ void ClassView::showPupils() {
 
 void ClassView::showPupilPage() {
   const bool shown = read_.pupilFigures.has_value();
-  parts_->setTabText(PupilPage, shown ? QString::fromUtf8("%1さんのページ").arg(text(read_.pupil))
-                                      : QString::fromUtf8("一人のページ"));
+  parts_->setTabText(PupilPage,
+                     shown ? QString::fromUtf8("%1さんのページ").arg(tabNameText(read_.pupil))
+                           : QString::fromUtf8("一人のページ"));
   if (!shown) return;
   pupilCaption_->setText(QString::fromUtf8("%1さん・%2〜%3")
-                             .arg(text(read_.pupil), dayText(read_.pupilFigures->first),
+                             .arg(nameText(read_.pupil), dayText(read_.pupilFigures->first),
                                   dayText(read_.pupilFigures->last)));
   pupilPractice_->show(*read_.pupilFigures, *period_);
   pupilTrend_->show(*read_.pupilFigures, *period_);

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,10 +31,12 @@ class FactMap;
 class PracticeView;
 class TrendView;
 
-// An open connection to the server, or none (and why).
-using OpenServer = std::function<records::server::Connection(std::string& cause)>;
+// An open connection to the server, or none (and why); stop, once set, ends
+// any wait of the connection, its opening included.
+using OpenServer =
+    std::function<records::server::Connection(std::string& cause, const std::atomic<bool>* stop)>;
 // The server of the settings files (libpq's conventions for what they leave out).
-records::server::Connection openConfiguredServer(std::string& cause);
+records::server::Connection openConfiguredServer(std::string& cause, const std::atomic<bool>* stop);
 // Whether this computer names a school server at all.
 bool serverConfigured();
 
@@ -50,7 +54,8 @@ struct ClassRead {
 // first one when none is), and the pupil's own figures when one is named.
 ClassRead readFromServer(const OpenServer& open, const std::string& className,
                          const std::string& pupil, const records::ProgressPeriod& period,
-                         const records::Moment& now);
+                         const records::Moment& now,
+                         std::shared_ptr<const std::atomic<bool>> stop = nullptr);
 
 class ClassView : public QWidget {
  public:
@@ -76,6 +81,9 @@ class ClassView : public QWidget {
   void showPupilPage();
 
   OpenServer open_;
+  // Set when the view goes: a read under way stops waiting for the server,
+  // so a closed window never lingers as a process.
+  std::shared_ptr<std::atomic<bool>> stop_;
   const records::ProgressPeriod* period_ = nullptr;
   records::Moment now_;
   std::string className_;

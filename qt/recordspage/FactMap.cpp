@@ -149,7 +149,8 @@ void FactMap::show(const records::ProgressFigures& figures) {
       for (int c = 0; c < table->columnCount(); ++c) {
         const CellCount counted =
             countCell(facts_, cellFacts(grid, grid.firstDivisor + c, grid.firstQuotient + r));
-        auto* item = new QTableWidgetItem(counted.shown > 0 ? countText(counted.missed) : QString());
+        auto* item =
+            new QTableWidgetItem(counted.shown > 0 ? shortCountText(counted.missed) : QString());
         item->setTextAlignment(Qt::AlignCenter);
         item->setBackground(missColour(counted.missed, counted.shown));
         item->setForeground(QColor(Qt::black));

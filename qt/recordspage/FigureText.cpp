@@ -10,6 +10,15 @@ QString countText(std::int64_t count) {
   return QLocale(QLocale::Japanese, QLocale::Japan).toString(static_cast<qlonglong>(count));
 }
 
+QString shortCountText(std::int64_t count) {
+  if (count < 1000) return QString::number(count);
+  if (count < 10'000) return QString::fromUtf8("%1.%2千").arg(count / 1000).arg(count / 100 % 10);
+  if (count < 100'000)
+    return QString::fromUtf8("%1.%2万").arg(count / 10'000).arg(count / 1000 % 10);
+  if (count < 100'000'000) return QString::fromUtf8("%1万").arg(count / 10'000);
+  return QString::fromUtf8("%1億").arg(count / 100'000'000);
+}
+
 QString durationText(std::int64_t seconds) {
   const std::int64_t hours = seconds / 3600, minutes = seconds / 60 % 60;
   if (hours > 0)

@@ -14,6 +14,9 @@ class QTableWidget;
 namespace qtui {
 
 QString countText(std::int64_t count);          // "1,234"
+// A count in at most four characters, for a small cell: "999", "1.2千",
+// "34万" (rounded down, so a cell never shows more than happened).
+QString shortCountText(std::int64_t count);
 QString durationText(std::int64_t seconds);     // "1時間05分", "12分30秒"
 QString dayText(records::Day day);              // "2026/12/17"
 QString percentText(std::int64_t part, std::int64_t whole);  // "85%", "—" of nothing

@@ -8,6 +8,7 @@
 // pupil, day and month (FactDays.cpp), not from the problem rows.
 #include "records/server/ClassReading.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace records::server {
@@ -58,19 +59,29 @@ std::string secondsText(Day day) {
 
 Day dayOf(std::int64_t localSeconds) { return floor<days>(sys_seconds(seconds(localSeconds))); }
 
+// The server's checks keep times from 2000 to 2100 (RowChecks.cpp); rows
+// from before the checks existed may lie outside, and are left out here so
+// that no forged time stretches a period over millennia.
+constexpr std::int64_t EarliestMs = 946'684'800'000;  // 2000-01-01
+constexpr std::int64_t EarliestDay = 10'957;          // the same, in days
+constexpr std::int64_t LatestDay = 47'482;            // 2100-01-01
+
 // The period's days: over the whole record from the first drill of whoever is read.
 bool frame(Connection& server, const Whose& who, const std::string& name, const ProgressPeriod& period,
            const Moment& now, ProgressFigures& figures, std::string& cause) {
   std::optional<Day> first;
   if (period.days == 0) {
-    const std::optional<Result> result = query(server,
-                                std::string("SELECT ") + DrillLocal + from(who) +
-                                    "(SELECT started_ms, started_offset FROM drimo.drills d"
-                                    " WHERE d.pupil = u.role ORDER BY d.started_ms LIMIT 1) d"
-                                    " ORDER BY d.started_ms LIMIT 1",
-                                {name}, cause);
+    const std::optional<Result> result =
+        query(server,
+              std::string("SELECT ") + DrillLocal + from(who) +
+                  "(SELECT started_ms, started_offset FROM drimo.drills d"
+                  " WHERE d.pupil = u.role AND d.started_ms >= " +
+                  std::to_string(EarliestMs) +
+                  " ORDER BY d.started_ms LIMIT 1) d"
+                  " ORDER BY d.started_ms LIMIT 1",
+              {name}, cause);
     if (!result) return false;
-    if (result->rows() > 0) first = dayOf(result->integer(0, 0));
+    if (result->rows() > 0) first = std::max(dayOf(result->integer(0, 0)), Day(days(EarliestDay)));
   }
   framePeriod(period, now, first, figures);
   return true;
@@ -132,11 +143,15 @@ bool readDrills(Connection& server, const ProgressPeriod& period, const std::vec
   return true;
 }
 
-// The day each of the facts missed most was last missed, whenever it was.
-bool readMostMissed(Connection& server, const std::string& pupil, ProgressFigures& figures,
-                    std::string& cause) {
-  const std::vector<FactCount> missed = mostMissedFacts(figures.facts);
-  if (missed.empty()) return true;
+// The day each of the facts missed most was last missed, whenever it was,
+// by the pupil or by anyone of the class.
+std::optional<std::vector<MissedFact>> readMostMissed(Connection& server, const Whose& who,
+                                                      const std::string& name,
+                                                      const std::vector<FactCount>& facts,
+                                                      std::string& cause) {
+  const std::vector<FactCount> missed = mostMissedFacts(facts);
+  std::vector<MissedFact> listed;
+  if (missed.empty()) return listed;
   std::string dividends = "{", divisors = "{";
   for (const FactCount& fact : missed) {
     dividends += std::to_string(fact.dividend) + ",";
@@ -144,22 +159,24 @@ bool readMostMissed(Connection& server, const std::string& pupil, ProgressFigure
   }
   dividends.back() = '}';
   divisors.back() = '}';
-  const std::optional<Result> result = query(
-      server,
-      "SELECT f.dividend, f.divisor, max(f.day) FROM drimo.fact_days f"
-      " WHERE f.pupil = $1 AND f.missed > 0"
-      " AND (f.dividend, f.divisor) IN (SELECT * FROM unnest($2::int[], $3::int[]))"
-      " GROUP BY 1, 2",
-      {pupil, dividends, divisors}, cause);
-  if (!result) return false;
+  const std::optional<Result> result =
+      query(server,
+            "SELECT f.dividend, f.divisor, max(f.day)" + from(who) +
+                "(SELECT dividend, divisor, max(day) AS day FROM drimo.fact_days"
+                " WHERE pupil = u.role AND missed > 0 AND day BETWEEN " +
+                std::to_string(EarliestDay) + " AND " + std::to_string(LatestDay) +
+                " AND (dividend, divisor) IN (SELECT * FROM unnest($2::int[], $3::int[]))"
+                " GROUP BY 1, 2) f GROUP BY 1, 2",
+            {name, dividends, divisors}, cause);
+  if (!result) return std::nullopt;
   for (const FactCount& fact : missed) {
     std::string last;
     for (int row = 0; row < result->rows(); ++row)
       if (result->integer(row, 0) == fact.dividend && result->integer(row, 1) == fact.divisor)
         last = isoDay(Day(days(result->integer(row, 2))));
-    figures.mostMissed.push_back({fact, last});
+    listed.push_back({fact, last});
   }
-  return true;
+  return listed;
 }
 
 }  // namespace
@@ -182,7 +199,7 @@ std::optional<ClassFigures> readClass(Connection& server, const std::string& cla
                                       std::string& cause) {
   ProgressFigures frameOnly;
   if (!frame(server, OfClass, className, period, now, frameOnly, cause)) return std::nullopt;
-  ClassFigures figures{frameOnly.first, frameOnly.last, {}, {}};
+  ClassFigures figures{frameOnly.first, frameOnly.last, {}, {}, {}};
   const std::vector<std::string> values = periodValues(className, frameOnly);
 
   // Every pupil of the class, those who did nothing too.
@@ -202,6 +219,9 @@ std::optional<ClassFigures> readClass(Connection& server, const std::string& cla
   std::optional<std::vector<FactCount>> facts = readFacts(server, OfClass, className, figures.first, cause);
   if (!facts) return std::nullopt;
   figures.facts = std::move(*facts);
+  auto mostMissed = readMostMissed(server, OfClass, className, figures.facts, cause);
+  if (!mostMissed) return std::nullopt;
+  figures.mostMissed = std::move(*mostMissed);
   return figures;
 }
 
@@ -215,7 +235,9 @@ std::optional<ProgressFigures> readPupilProgress(Connection& server, const std::
   std::optional<std::vector<FactCount>> facts = readFacts(server, OfPupil, pupil, figures.first, cause);
   if (!facts) return std::nullopt;
   figures.facts = std::move(*facts);
-  if (!readMostMissed(server, pupil, figures, cause)) return std::nullopt;
+  auto mostMissed = readMostMissed(server, OfPupil, pupil, figures.facts, cause);
+  if (!mostMissed) return std::nullopt;
+  figures.mostMissed = std::move(*mostMissed);
   return figures;
 }
 

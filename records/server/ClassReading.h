@@ -37,6 +37,7 @@ struct ClassFigures {
   Day last;
   std::vector<PupilPractice> pupils;  // every pupil of the class, by name
   std::vector<FactCount> facts;       // answered in the period, by dividend and divisor
+  std::vector<MissedFact> mostMissed;  // with the day anyone of the class last missed it
 };
 
 // The classes the connected role may read, by name: a teacher's own, every

@@ -52,6 +52,17 @@ std::string Result::error() const {
   return ok() ? std::string() : trimmedMessage(PQresultErrorMessage(result_.get()));
 }
 
+std::string Result::message() const {
+  if (!result_ || ok()) return error();
+  const char* primary = PQresultErrorField(result_.get(), PG_DIAG_MESSAGE_PRIMARY);
+  return primary ? trimmedMessage(primary) : error();
+}
+
+std::string Result::state() const {
+  const char* state = result_ ? PQresultErrorField(result_.get(), PG_DIAG_SQLSTATE) : nullptr;
+  return state ? state : "";
+}
+
 void Connection::Finish::operator()(pg_conn* conn) const { PQfinish(conn); }
 
 Connection Connection::open(const Parameters& parameters, std::string& cause,
@@ -177,6 +188,7 @@ bool Connection::collect(std::vector<Result>& results, std::size_t expected, std
 }
 
 bool Connection::pipeline(const std::vector<Step>& steps, std::string& cause) {
+  failedState_.clear();
   pg_conn* conn = conn_.get();
   if (!conn) {
     cause = "not connected";
@@ -212,6 +224,7 @@ bool Connection::pipeline(const std::vector<Step>& steps, std::string& cause) {
   for (const Result& result : results)
     if (!result.ok()) {
       cause = result.error();
+      failedState_ = result.state();
       return false;
     }
   return true;

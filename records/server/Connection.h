@@ -32,6 +32,8 @@ class Result {
   std::string text(int row, int column) const;
   std::int64_t integer(int row, int column) const;
   std::string error() const;  // the server's message; empty when ok
+  std::string message() const;  // its first line alone (no context)
+  std::string state() const;    // its SQLSTATE ("23514": a row broke a check)
 
  private:
   std::shared_ptr<pg_result> result_;
@@ -86,6 +88,9 @@ class Connection {
   // The role logged in as, and the server's words for the last failure.
   std::string role() const;
   std::string lastError() const;
+  // The SQLSTATE of the step that failed the last pipeline; empty when the
+  // connection itself failed.
+  const std::string& failedState() const { return failedState_; }
 
  private:
   struct Finish {
@@ -97,6 +102,7 @@ class Connection {
 
   std::unique_ptr<pg_conn, Finish> conn_;
   const std::atomic<bool>* stop_ = nullptr;
+  std::string failedState_;
 };
 
 }  // namespace records::server

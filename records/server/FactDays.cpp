@@ -73,6 +73,11 @@ $fn$;
 CREATE OR REPLACE FUNCTION drimo.count_problems() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
+  IF EXISTS (SELECT FROM new_problems p JOIN drimo.drills d ON d.pupil = p.pupil AND d.id = p.drill_id
+              WHERE p.place > d.size) THEN
+    RAISE EXCEPTION USING ERRCODE = 'check_violation',
+      MESSAGE = 'a problem''s place is beyond the size of its drill';
+  END IF;
   PERFORM drimo.add_counts(ARRAY(
     SELECT ROW(p.pupil, (p.shown_ms / 1000 + d.started_offset * 60) / 86400, p.dividend,
                p.divisor, count(*), count(*) FILTER (WHERE NOT p.first_try))::drimo.fact_days
@@ -90,6 +95,11 @@ CREATE TRIGGER count_problems AFTER INSERT ON drimo.problems
 CREATE OR REPLACE FUNCTION drimo.count_drills() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
+  IF EXISTS (SELECT FROM new_drills d JOIN drimo.problems p ON p.pupil = d.pupil AND p.drill_id = d.id
+              WHERE p.place > d.size) THEN
+    RAISE EXCEPTION USING ERRCODE = 'check_violation',
+      MESSAGE = 'a drill is smaller than the places of its problems';
+  END IF;
   PERFORM drimo.add_counts(ARRAY(
     SELECT ROW(d.pupil, (p.shown_ms / 1000 + d.started_offset * 60) / 86400, p.dividend,
                p.divisor, count(*), count(*) FILTER (WHERE NOT p.first_try))::drimo.fact_days

@@ -129,10 +129,27 @@ Statement& Outbox::statement(int which, std::string& cause) {
 bool Outbox::read(std::size_t limit, Batch& batch, std::string& cause) {
   batch = {};
   Statement& items = statement(Items, cause);
+  if (!items) return false;
+  items.bind(1, static_cast<std::int64_t>(limit));
+  std::vector<OutboxItem> taken;
+  while (items.step())
+    taken.push_back({items.integer(0), static_cast<std::int32_t>(items.integer(1))});
+  const bool done = items.done();
+  items.reset();
+  if (!done) {
+    cause = db_.lastError();
+    return false;
+  }
+  return readItems(std::move(taken), batch, cause);
+}
+
+bool Outbox::readItems(std::vector<OutboxItem> items, Batch& batch, std::string& cause) {
+  batch = {};
+  batch.items = std::move(items);
   Statement& drill = statement(DrillRow, cause);
   Statement& problem = statement(ProblemRow, cause);
   Statement& digits = statement(WrongDigitRows, cause);
-  if (!items || !drill || !problem || !digits) return false;
+  if (!drill || !problem || !digits) return false;
   // One read transaction, so the rows match the items.
   if (!db_.exec("BEGIN", cause)) return false;
   // A row not found means it is gone (the record was forgotten); a read
@@ -144,11 +161,6 @@ bool Outbox::read(std::size_t limit, Batch& batch, std::string& cause) {
     failed = failed || !s.done();
     s.reset();
   };
-  items.bind(1, static_cast<std::int64_t>(limit));
-  while (items.step())
-    batch.items.push_back({items.integer(0), static_cast<std::int32_t>(items.integer(1))});
-  failed = !items.done();
-  items.reset();
   Rows drills(0, {I, T, I, I, I, I, I, B, I, I, I, I});
   Rows problems(1, {I, I, I, I, I, I, I, B, I});
   Rows wrongDigits(2, {I, I, I, T, I, I});
@@ -197,6 +209,19 @@ bool Outbox::sent(const Batch& batch, const Moment& at, std::string& cause) {
     cause = db_.lastError();
     return false;
   }
+  return transaction.commit(cause);
+}
+
+bool Outbox::drop(const Batch& batch, std::string& cause) {
+  Statement& remove = statement(Remove, cause);
+  if (!remove) return false;
+  Transaction transaction(db_);
+  if (!transaction.begin(cause)) return false;
+  for (const OutboxItem& item : batch.items)
+    if (!remove.bind(1, item.drill).bind(2, std::int64_t{item.place}).run()) {
+      cause = db_.lastError();
+      return false;
+    }
   return transaction.commit(cause);
 }
 

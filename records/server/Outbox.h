@@ -51,8 +51,13 @@ class Outbox {
   // takes rows in any order. An item whose rows are gone (the record was
   // forgotten meanwhile) is in the batch with no rows, so it is cleared.
   bool read(std::size_t limit, Batch& batch, std::string& cause);
+  // The batch of the items given (those of a batch the server refused, one
+  // at a time).
+  bool readItems(std::vector<OutboxItem> items, Batch& batch, std::string& cause);
   // The server committed the batch: its items leave the outbox.
   bool sent(const Batch& batch, const Moment& at, std::string& cause);
+  // The batch's items leave the outbox unsent (a teacher's computer).
+  bool drop(const Batch& batch, std::string& cause);
   bool failed(const Moment& at, const std::string& fault, std::string& cause);
   std::optional<OutboxState> state(std::string& cause);
 

@@ -40,6 +40,9 @@ class Sender {
   void start();
   // Ends the thread's waits, the server's included; the destructor joins.
   void stop();
+  // Stops the thread, then sends what waits now in rounds on the caller's
+  // thread for at most within: the drill the window ended as it closed.
+  void finish(std::chrono::milliseconds within);
 
   struct Round {
     bool ok = true;
@@ -56,6 +59,7 @@ class Sender {
 
  private:
   bool connect(std::string& cause);
+  Round sendEach(const Batch& refused);
   void report(const std::string& fault);
   void run();
 
@@ -66,6 +70,7 @@ class Sender {
   std::optional<Outbox> outbox_;
   Connection connection_;
   std::set<std::string> reported_;
+  bool teacherRole_ = false;  // the connected role is a teacher's: nothing is sent
 
   std::atomic<bool> stopping_{false};
   std::mutex mutex_;

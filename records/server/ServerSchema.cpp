@@ -13,6 +13,7 @@
 #include <string>
 
 #include "records/server/FactDays.h"
+#include "records/server/RowChecks.h"
 
 namespace records::server {
 
@@ -142,15 +143,75 @@ BEGIN
 END
 $policies$;
 
+-- Why a name cannot become a pupil or a teacher, or NULL when it can. A
+-- name must fit PostgreSQL's names whole (63 bytes, never cut) and be one
+-- line. An existing role is taken only when the program's rights would be
+-- all it has: never a superuser or a role that makes roles, bypasses
+-- row-level security or replicates, never the program's own groups, a
+-- pupil as a teacher or a teacher as a pupil, nor a role that is a member of
+-- other roles, has members (who could become it) or owns anything here.
+CREATE OR REPLACE FUNCTION drimo.refusal(person text, teacher boolean) RETURNS text
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+  r pg_roles;
+  own text := CASE WHEN teacher THEN 'drimo_teacher' ELSE 'drimo_pupil' END;
+  other text := CASE WHEN teacher THEN 'drimo_pupil' ELSE 'drimo_teacher' END;
+BEGIN
+  IF octet_length(person) > 63 THEN
+    RETURN format('the name %s is too long: at most 63 bytes (63 letters, or 21 Japanese characters)',
+                  person);
+  END IF;
+  IF person ~ '[[:cntrl:]]' THEN
+    RETURN 'a name is one line, without control characters';
+  END IF;
+  IF person IN ('drimo_pupil', 'drimo_teacher') OR person LIKE 'pg\_%' THEN
+    RETURN format('%s is a group role, not a person', person);
+  END IF;
+  SELECT * INTO r FROM pg_roles WHERE rolname = person;
+  IF NOT FOUND THEN
+    RETURN NULL;
+  END IF;
+  IF r.rolsuper OR r.rolcreaterole OR r.rolbypassrls OR r.rolreplication OR r.rolcreatedb THEN
+    RETURN format('%s is an administrator (superuser, CREATEROLE, CREATEDB, REPLICATION or '
+                  'BYPASSRLS): give the person a role of their own', person);
+  END IF;
+  IF pg_has_role(person, other, 'MEMBER') THEN
+    RETURN format('%s is already a %s', person,
+                  CASE WHEN teacher THEN 'pupil' ELSE 'teacher' END);
+  END IF;
+  IF EXISTS (SELECT FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid
+              WHERE m.member = r.oid AND g.rolname <> own) THEN
+    RETURN format('%s is a member of other roles: give the person a role of their own', person);
+  END IF;
+  IF EXISTS (SELECT FROM pg_auth_members WHERE roleid = r.oid) THEN
+    RETURN format('other roles are members of %s and could act as it', person);
+  END IF;
+  IF EXISTS (SELECT FROM pg_class WHERE relowner = r.oid)
+     OR EXISTS (SELECT FROM pg_namespace WHERE nspowner = r.oid)
+     OR EXISTS (SELECT FROM pg_proc WHERE proowner = r.oid)
+     OR EXISTS (SELECT FROM pg_database WHERE datdba = r.oid) THEN
+    RETURN format('%s owns tables, functions or databases: give the person a role of their own',
+                  person);
+  END IF;
+  RETURN NULL;
+END
+$fn$;
+
 -- Adding people, for the administrator (EXECUTE is revoked from everyone
 -- else). A role that does not exist yet is made able to log in, with no
 -- password: the school sets one, or uses its own authentication. A pupil
 -- added again with another class moves there; a teacher may have several.
 CREATE OR REPLACE FUNCTION drimo.add_to_class(person text, class text, teacher boolean)
 RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+  refusal text;
 BEGIN
   IF person IS NULL OR person = '' OR class IS NULL OR class = '' THEN
     RAISE EXCEPTION 'a pupil or a teacher needs a name and a class';
+  END IF;
+  refusal := drimo.refusal(person, teacher);
+  IF refusal IS NOT NULL THEN
+    RAISE EXCEPTION USING ERRCODE = 'insufficient_privilege', MESSAGE = refusal;
   END IF;
   INSERT INTO drimo.classes (name) VALUES (class) ON CONFLICT DO NOTHING;
   IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = person) THEN
@@ -183,13 +244,50 @@ BEGIN
   IF hashed NOT LIKE 'SCRAM-SHA-256$%' THEN
     RAISE EXCEPTION 'the password must come hashed';
   END IF;
+  IF NOT EXISTS (SELECT FROM drimo.pupils WHERE role = person)
+     AND NOT EXISTS (SELECT FROM drimo.teachers WHERE role = person) THEN
+    RAISE EXCEPTION USING ERRCODE = 'insufficient_privilege',
+      MESSAGE = format('%s is neither a pupil nor a teacher: its password is not the program''s to set',
+                       person);
+  END IF;
   EXECUTE format('ALTER ROLE %I PASSWORD %L', person, hashed);
 END
 $fn$;
 
-REVOKE ALL ON FUNCTION drimo.add_to_class(text, text, boolean), drimo.add_pupil(text, text),
+-- A pupil leaves the program (its rows stay, as the school's record) or
+-- moves to another class.
+CREATE OR REPLACE FUNCTION drimo.remove_pupil(person text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+  DELETE FROM drimo.pupils WHERE role = person;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION USING ERRCODE = 'undefined_object', MESSAGE = format('%s is not a pupil', person);
+  END IF;
+  IF EXISTS (SELECT FROM pg_roles WHERE rolname = person) THEN
+    EXECUTE format('REVOKE drimo_pupil FROM %I', person);
+  END IF;
+END
+$fn$;
+CREATE OR REPLACE FUNCTION drimo.move_pupil(person text, class text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+  IF class IS NULL OR class = '' THEN
+    RAISE EXCEPTION 'a pupil moves to a class with a name';
+  END IF;
+  IF NOT EXISTS (SELECT FROM drimo.pupils WHERE role = person) THEN
+    RAISE EXCEPTION USING ERRCODE = 'undefined_object', MESSAGE = format('%s is not a pupil', person);
+  END IF;
+  INSERT INTO drimo.classes (name) VALUES (class) ON CONFLICT DO NOTHING;
+  UPDATE drimo.pupils SET class = move_pupil.class WHERE role = person;
+END
+$fn$;
+
+REVOKE ALL ON FUNCTION drimo.refusal(text, boolean), drimo.remove_pupil(text),
+                       drimo.move_pupil(text, text),
+                       drimo.add_to_class(text, text, boolean), drimo.add_pupil(text, text),
                        drimo.add_teacher(text, text), drimo.set_password(text, text) FROM PUBLIC;
-)sql") + FactDaysSql + "\nCOMMIT;\n";
+)sql") + FactDaysSql + RowChecksSql +
+                                 "\nCOMMIT;\n";
   return sql.c_str();
 }
 

@@ -35,7 +35,7 @@ bool sslMode(const std::string& value) {
   return std::find(std::begin(Modes), std::end(Modes), value) != std::end(Modes);
 }
 
-enum class Target { Connection, ClassName, PasswordFile };
+enum class Target { Connection, ClassName, PasswordFile, GroupPasswords };
 
 struct Key {
   const char* name;     // in the file
@@ -43,6 +43,7 @@ struct Key {
   const char* keyword;  // libpq's, for Target::Connection
   Check valid;
   const char* expected; // said when the value is refused
+  bool path = false;    // a file: ~/ expanded, a relative name refused
 };
 
 constexpr Key Keys[] = {
@@ -53,9 +54,10 @@ constexpr Key Keys[] = {
     {"service", Target::Connection, "service", anything, nullptr},
     {"sslmode", Target::Connection, "sslmode", sslMode,
      "disable, allow, prefer, require, verify-ca or verify-full"},
-    {"sslrootcert", Target::Connection, "sslrootcert", anything, nullptr},
+    {"sslrootcert", Target::Connection, "sslrootcert", anything, nullptr, true},
     {"class", Target::ClassName, nullptr, anything, nullptr},
-    {"password_file", Target::PasswordFile, nullptr, anything, nullptr},
+    {"password_file", Target::PasswordFile, nullptr, anything, nullptr, true},
+    {"group_passwords", Target::GroupPasswords, nullptr, anything, nullptr, true},
 };
 
 std::string trimmed(const std::string& text) {
@@ -82,7 +84,9 @@ std::string octal(mode_t mode) {
 SettingsPaths settingsPaths() {
   // DRIMO_SYSTEM_CONFIG stands in for the system's file where a test or a
   // staged install must not read the real one.
-  const char* system = std::getenv("DRIMO_SYSTEM_CONFIG");
+  // Never from the environment when the program runs with a group of its
+  // own (SendingGroup.h): secure_getenv gives nothing then.
+  const char* system = ::secure_getenv("DRIMO_SYSTEM_CONFIG");
   SettingsPaths paths{system && *system ? system : "/etc/drimo/records.conf", {}};
   if (auto config = absolute("XDG_CONFIG_HOME"))
     paths.user = *config + "/drimo/records.conf";
@@ -91,61 +95,163 @@ SettingsPaths settingsPaths() {
   return paths;
 }
 
+namespace {
+
+// A value: a word, or text in double quotes (\" and \\ within), which may
+// hold spaces and #. Unquoted, # starts a comment only at the start or
+// after a space, so a # inside a word is part of it.
+std::optional<std::string> valueOf(const std::string& rest, std::string& fault) {
+  std::string value;
+  std::size_t i = rest.find_first_not_of(" \t");
+  if (i == std::string::npos) return value;
+  if (rest[i] == '"') {
+    for (++i; i < rest.size() && rest[i] != '"'; ++i) {
+      if (rest[i] == '\\' && i + 1 < rest.size()) ++i;
+      value += rest[i];
+    }
+    if (i >= rest.size()) return fault = "a quoted value needs its closing \"", std::nullopt;
+    const std::size_t after = rest.find_first_not_of(" \t\r", i + 1);
+    if (after != std::string::npos && rest[after] != '#')
+      return fault = "only a comment may follow a quoted value", std::nullopt;
+    return value;
+  }
+  for (; i < rest.size(); ++i) {
+    if (rest[i] == '#' && (value.empty() || value.back() == ' ' || value.back() == '\t')) break;
+    value += rest[i];
+  }
+  return trimmed(value);
+}
+
+// A file named in the settings: absolute, or in the account's home as
+// ~/…; a relative name would depend on the folder the program was started in.
+std::optional<std::string> pathOf(const std::string& value, std::string& fault) {
+  if (value[0] == '/') return value;
+  if (value.rfind("~/", 0) == 0) {
+    if (auto home = absolute("HOME")) return *home + value.substr(1);
+    return fault = "~ needs a HOME to stand for", std::nullopt;
+  }
+  return fault = "needs a full path (/… or ~/…), not " + value, std::nullopt;
+}
+
+}  // namespace
+
 bool parseSettings(const std::string& text, const std::string& source, Settings& settings,
                    std::string& cause) {
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     const std::string where = source + ":" + std::to_string(number) + ": ";
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    // A byte-order mark some editors put first.
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     line = trimmed(line);
-    if (line.empty()) continue;
+    if (line.empty() || line[0] == '#') continue;
     const auto equals = line.find('=');
     if (equals == std::string::npos) {
       cause = where + "expected a line `key = value`";
       return false;
     }
     const std::string name = trimmed(line.substr(0, equals));
-    const std::string value = trimmed(line.substr(equals + 1));
+    std::string fault;
+    std::optional<std::string> value = valueOf(line.substr(equals + 1), fault);
+    if (!value) {
+      cause = where + name + ": " + fault;
+      return false;
+    }
     const auto key = std::find_if(std::begin(Keys), std::end(Keys),
                                   [&](const Key& k) { return name == k.name; });
     if (key == std::end(Keys)) {
       cause = where + "unknown setting \"" + name +
               "\" (known: host, port, database, role, service, sslmode, sslrootcert, class, "
-              "password_file)";
+              "password_file, group_passwords)";
       return false;
     }
-    if (value.empty() || !key->valid(value)) {
+    if (value->empty() || !key->valid(*value)) {
       cause = where + name + " needs " + (key->expected ? key->expected : "a value");
       return false;
     }
+    if (key->path && !(value = pathOf(*value, fault))) {
+      cause = where + name + " " + fault;
+      return false;
+    }
     switch (key->target) {
-      case Target::Connection: settings.connection[key->keyword] = value; break;
-      case Target::ClassName: settings.className = value; break;
-      case Target::PasswordFile: settings.passwordFile = value; break;
+      case Target::Connection:
+        settings.connection[key->keyword] = *value;
+        break;
+      case Target::ClassName:
+        settings.className = *value;
+        break;
+      case Target::PasswordFile:
+        settings.passwordFile = *value;
+        break;
+      case Target::GroupPasswords:
+        settings.groupPasswords = *value;
+        break;
     }
   }
   return true;
 }
+
+namespace {
+
+// With the sending group's password, the account's file may say who it is
+// and its class, nothing of where the password goes.
+bool fromGroup(const SettingsPaths& paths, Settings& settings, LoadedSettings& loaded) {
+  const std::string system = paths.system;
+  const auto connection = [&](const char* keyword) {
+    const auto found = settings.connection.find(keyword);
+    return found == settings.connection.end() ? std::string() : found->second;
+  };
+  if (connection("host").empty() || connection("sslmode") != "verify-full" ||
+      connection("sslrootcert").empty() || !connection("service").empty()) {
+    loaded.fault = system +
+                   ": with group_passwords, the school's server must be named here by host, "
+                   "sslmode = verify-full and sslrootcert (no service), so the password goes "
+                   "to it alone";
+    return false;
+  }
+  if (!paths.groupPassword) {
+    loaded.fault = paths.groupFault;
+    return false;
+  }
+  settings.password = *paths.groupPassword;
+  settings.passwordFile.clear();
+  return true;
+}
+
+}  // namespace
 
 LoadedSettings loadSettings(const SettingsPaths& paths) {
   LoadedSettings loaded;
   Settings settings;
   for (const std::string& path : {paths.system, paths.user}) {
     if (path.empty()) continue;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) continue;
+    loaded.configured = true;
+    if (S_ISDIR(info.st_mode)) {
+      loaded.fault = path + ": is a folder, not a settings file";
+      return loaded;
+    }
     errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-      if (errno == ENOENT || errno == ENOTDIR) continue;
-      loaded.configured = true;
-      loaded.fault = path + ": " + std::strerror(errno);
+      loaded.fault = path + ": " + std::strerror(errno ? errno : EIO);
       return loaded;
     }
     loaded.configured = true;
     std::ostringstream text;
     text << file.rdbuf();
-    if (!parseSettings(text.str(), path, settings, loaded.fault)) return loaded;
+    if (path == paths.system || !paths.fromGroup) {
+      if (!parseSettings(text.str(), path, settings, loaded.fault)) return loaded;
+      continue;
+    }
+    Settings account;
+    if (!parseSettings(text.str(), path, account, loaded.fault)) return loaded;
+    if (const auto role = account.connection.find("user"); role != account.connection.end())
+      settings.connection["user"] = role->second;
+    if (!account.className.empty()) settings.className = account.className;
   }
+  if (paths.fromGroup && !fromGroup(paths, settings, loaded)) return loaded;
   if (loaded.configured) loaded.settings = std::move(settings);
   return loaded;
 }
@@ -186,7 +292,9 @@ std::optional<std::map<std::string, std::string>> connectionParameters(const Set
                                                                        std::string& cause) {
   std::map<std::string, std::string> parameters = settings.connection;
   parameters["application_name"] = "drimo";
-  if (!settings.passwordFile.empty()) {
+  if (!settings.password.empty()) {
+    parameters["password"] = settings.password;
+  } else if (!settings.passwordFile.empty()) {
     auto password = readPasswordFile(settings.passwordFile, cause);
     if (!password) return std::nullopt;
     parameters["password"] = std::move(*password);

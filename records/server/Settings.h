@@ -1,8 +1,10 @@
 // Where ドリモ finds the school server: /etc/drimo/records.conf for the whole
 // computer, then $XDG_CONFIG_HOME/drimo/records.conf (by default
 // ~/.config/drimo/records.conf) for the account, whose lines win. Lines are
-// `key = value`; `#` starts a comment. What a file leaves out, libpq finds
-// by its own conventions (PG* variables, a service file, .pgpass).
+// `key = value`, the value in double quotes when it holds spaces or ` #`;
+// `#` at a line's start or after a space starts a comment. Files are named
+// by full paths or ~/…. What a file leaves out, libpq finds by its own
+// conventions (PG* variables, a service file, .pgpass).
 #pragma once
 
 #include <map>
@@ -16,6 +18,12 @@ namespace records::server {
 struct SettingsPaths {
   std::string system;  // /etc/drimo/records.conf
   std::string user;    // $XDG_CONFIG_HOME/drimo/records.conf; empty when there is no home
+  // The account's password read by the setgid helper from the sending
+  // group's folder (SendingGroup.h), or why it could not be: where to
+  // connect then comes from the system's file only.
+  std::optional<std::string> groupPassword = std::nullopt;
+  std::string groupFault = {};
+  bool fromGroup = false;
 };
 
 // From the environment: XDG_CONFIG_HOME, else HOME/.config; the system's
@@ -28,6 +36,8 @@ struct Settings {
   std::map<std::string, std::string> connection;
   std::string className;     // the pupil's class, as the server knows it ("3-2")
   std::string passwordFile;  // a file holding the password, readable by its owner only
+  std::string groupPasswords;  // the sending group's folder of passwords (system file only)
+  std::string password;        // read already, by the setgid helper; wins over passwordFile
 };
 
 // Reads one file's text into settings (lines later in the file, and later

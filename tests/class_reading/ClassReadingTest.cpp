@@ -116,8 +116,9 @@ class ClassReading : public ::testing::Test {
       if (pupil.practised) rows.add(smallRecordEvents());
       ASSERT_TRUE(rows.endPupil(pupil.arrival, cause)) << cause;
     }
-    const std::string command = std::string(DRIMO_MAKE_HISTORY_EXE) + " --server '" +
-                                conninfoAs({}) + "' --class 4-1 --pupils 1 --days 45 --seed 7 > /dev/null";
+    const std::string command =
+        std::string(DRIMO_MAKE_HISTORY_EXE) + " --server '" + conninfoAs({}) +
+        "' --class 4-1 --pupils 1 --days 45 --seed 7 --ending 2017-02-14 > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
@@ -149,7 +150,9 @@ TEST_F(ClassReading, APupilsFiguresAreThoseOfItsOwnComputer) {
   // The seeded history, 45 days, as the class's first pupil has it.
   const std::string historyFile = folder_.path() + "/history.sqlite3";
   ASSERT_EQ(std::system((std::string(DRIMO_MAKE_HISTORY_EXE) + " " + historyFile +
-                         " --days 45 --seed 7 > /dev/null").c_str()), 0);
+                         " --days 45 --seed 7 --ending 2017-02-14 > /dev/null")
+                            .c_str()),
+            0);
   auto history = records::openRecordFile(historyFile, 1000, {0, Japan});
   ASSERT_TRUE(history.db) << history.cause;
 

@@ -121,8 +121,9 @@ class SyntheticHistory : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new TempFolder;
-    const std::string command = std::string(DRIMO_MAKE_HISTORY_EXE) + " " + folder_->path() +
-                                "/history.sqlite3 --days 45 --seed 7 > /dev/null";
+    const std::string command =
+        std::string(DRIMO_MAKE_HISTORY_EXE) + " " + folder_->path() +
+        "/history.sqlite3 --days 45 --seed 7 --ending 2017-02-14 > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
   static void TearDownTestSuite() { delete folder_; }

@@ -3,9 +3,11 @@
 // variables; then a pupil's computer with a settings file: send, status,
 // and the helper the window starts, sending while it runs.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <thread>
@@ -124,6 +126,60 @@ TEST_F(ServerCommandTest, AnAdministratorSetsUpAndAPupilsComputerSends) {
   EXPECT_EQ(count("SELECT count(*) FROM drimo.wrong_digits"), 1);
 }
 
+TEST_F(ServerCommandTest, TheAdministratorKeepsTheClassesAndAComputerChecksItsWay) {
+  for (const char* role : {"srv_p1", "srv_p2", "srv_t1"}) roles_.push_back(role);
+  ASSERT_EQ(run({"server", "add-pupil", "srv_p1", "--class", "3-2"}).status, 0);
+  ASSERT_EQ(run({"server", "add-pupil", "srv_p2", "--class", "3-2"}).status, 0);
+  ASSERT_EQ(run({"server", "add-teacher", "srv_t1", "--class", "3-2"}).status, 0);
+  ASSERT_EQ(run({"server", "move-pupil", "srv_p2", "--class", "4-1"}).status, 0);
+  EXPECT_EQ(run({"server", "list"}).out,
+            "class 3-2\n  teacher  srv_t1\n  pupil  srv_p1\n\nclass 4-1\n  pupil  srv_p2\n");
+  Outcome nobody = run({"server", "move-pupil", "srv_nobody", "--class", "4-1"});
+  EXPECT_EQ(nobody.status, 1);
+  EXPECT_EQ(nobody.out, "drimo-records: cannot move srv_nobody: srv_nobody is not a pupil\n");
+  Outcome admin = run({"server", "add-pupil", admin_["user"], "--class", "3-2"});
+  EXPECT_EQ(admin.status, 1);
+  EXPECT_NE(admin.out.find("is an administrator"), std::string::npos) << admin.out;
+  EXPECT_EQ(std::count(admin.out.begin(), admin.out.end(), '\n'), 1) << "one line: " << admin.out;
+
+  const std::string password = folder.path() + "/password";
+  std::ofstream(password) << "correct horse\n";
+  ::chmod(password.c_str(), 0600);
+  EXPECT_EQ(run({"server", "set-password", "srv_p1", "--password-file", password}).status, 0);
+  EXPECT_EQ(
+      count(
+          "SELECT count(*) FROM pg_authid WHERE rolname = 'srv_p1' AND rolpassword LIKE 'SCRAM%'"),
+      1);
+  Outcome notOurs = run({"server", "set-password", admin_["user"], "--password-file", password});
+  EXPECT_EQ(notOurs.status, 1);
+  EXPECT_NE(notOurs.out.find("neither a pupil nor a teacher"), std::string::npos) << notOurs.out;
+
+  // Each computer checks its way to the server, and nothing is sent.
+  configurePupil("srv_p1");
+  Outcome pupil = run({"server", "check"});
+  EXPECT_EQ(pupil.status, 0) << pupil.out;
+  for (const char* line : {"role       srv_p1, a pupil of class 3-2\n", "tls        none",
+                           "sending    a row can be sent (tried, and taken back)\n"})
+    EXPECT_NE(pupil.out.find(line), std::string::npos) << pupil.out;
+  configurePupil("srv_t1");
+  Outcome teacher = run({"server", "check"});
+  EXPECT_EQ(teacher.status, 0) << teacher.out;
+  EXPECT_NE(teacher.out.find("role       srv_t1, a teacher of 3-2\nsending    nothing"),
+            std::string::npos)
+      << teacher.out;
+  ASSERT_EQ(run({"server", "remove-pupil", "srv_p2"}).status, 0);
+  configurePupil("srv_p2");
+  Outcome removed = run({"server", "check"});
+  EXPECT_EQ(removed.status, 1) << removed.out;
+  EXPECT_NE(removed.out.find("neither a pupil nor a teacher here\nsending    refused"),
+            std::string::npos)
+      << removed.out;
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.drills"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member "
+                  "WHERE r.rolname = 'srv_p2'"),
+            0);
+}
+
 TEST_F(ServerCommandTest, TheWindowsHelperSendsWhileTheWindowRuns) {
   const std::string pupil = addPupil("window", "3-2");
   configurePupil(pupil);
@@ -147,7 +203,21 @@ TEST_F(ServerCommandTest, TheWindowsHelperSendsWhileTheWindowRuns) {
     arrived = count("SELECT (SELECT count(*) FROM drimo.drills) + (SELECT count(*) FROM drimo.problems)");
   }
   EXPECT_EQ(arrived, 2) << "the helper sent the drill and its problem";
+
+  // The session ends: SIGTERM reaches the helper too, which goes on until
+  // the window, ending its drill as left, closes the pipe; that drill then
+  // goes at once, not at the next start.
+  ASSERT_EQ(::kill(helper->pid(), SIGTERM), 0);
+  recorder.drillStarted(drill::DrillKind::Even, 10);
+  recorder.problemShown(1, {6, 9, 54, 0, 0});
+  recorder.answeredRight(1);
+  recorder.problemShown(2, {6, 8, 48, 0, 0});
+  recorder.windowClosed();
+  recorder.flush();
   helper.reset();
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.drills WHERE NOT finished AND ended_ms IS NOT NULL"),
+            1);
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.problems"), 3);
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ class ServerOutboxTest : public ServerTest {
   std::ostringstream errors;
   std::string pupil;
   std::unique_ptr<Recorder> recorder;
+  std::string cause_;
 };
 
 TEST_F(ServerOutboxTest, TheServerAwayMidDrillGetsEveryRowOnceItIsBack) {
@@ -228,11 +229,16 @@ TEST_F(ServerOutboxTest, RoundsTakeABatchAtATime) {
 }
 
 TEST_F(ServerOutboxTest, TextArrivesAsItWasRecorded) {
-  // Later kinds arrive by import as any text; a batch's values travel as
-  // arrays, whose quoting must not touch them.
+  // A batch's values travel as arrays, whose quoting must not touch them:
+  // seen here with the checks on the text columns taken off.
+  std::string cause;
+  ASSERT_TRUE(
+      db.runScript("ALTER TABLE drimo.drills DROP CONSTRAINT drill_kind;"
+                   "ALTER TABLE drimo.wrong_digits DROP CONSTRAINT wrong_digit",
+                   cause))
+      << cause;
   playDrill(*recorder);
   const std::string kind = "we\"ird\\, {NULL} 種類";
-  std::string cause;
   Statement rename = recorder->database()->prepare("UPDATE drills SET kind = ?1", cause);
   ASSERT_TRUE(rename && rename.bind(1, std::string_view(kind)).run()) << cause;
   ASSERT_TRUE(recorder->database()->exec("UPDATE wrong_digits SET cell = 'NULL'", cause)) << cause;
@@ -241,6 +247,114 @@ TEST_F(ServerOutboxTest, TextArrivesAsItWasRecorded) {
   ASSERT_EQ(sent.rows(), 1) << cause;
   EXPECT_EQ(sent.text(0, 0), kind);
   EXPECT_EQ(count("SELECT count(*) FROM drimo.wrong_digits WHERE cell = 'NULL'"), 2);
+}
+
+// However a drill ends, it reaches the server once, finished or left, with
+// its answered problems counted by the server as the pupil's page counts
+// them. A SIGTERM ends the window's loop and so takes the window's path.
+TEST_F(ServerOutboxTest, EveryWayADrillEndsReachesTheServer) {
+  struct Ending {
+    const char* how;
+    void (*end)(Recorder&);
+    bool finished;
+    std::int64_t answered;
+  };
+  const Ending endings[] = {
+      {"finished", [](Recorder& r) { playDrill(r); }, true, 10},
+      {"a new drill started",
+       [](Recorder& r) {
+         playDrill(r, false);
+         r.drillStarted(drill::DrillKind::Even, 10);
+       },
+       false, 2},
+      {"the window closed (or SIGTERM)",
+       [](Recorder& r) {
+         playDrill(r, false);
+         r.windowClosed();
+       },
+       false, 2},
+      // The record as the last write left it, then the next start.
+      {"SIGKILL or a power cut", [](Recorder& r) { playDrill(r, false); }, false, 2},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.how);
+    ASSERT_TRUE(
+        db.runScript("DELETE FROM drimo.drills; DELETE FROM drimo.problems; "
+                     "DELETE FROM drimo.wrong_digits",
+                     cause_))
+        << cause_;
+    const recordtest::TempFolder computer;
+    std::string cause;
+    ASSERT_TRUE(makeFolder(computer.location().folder, cause)) << cause;
+    for (int start = 0; start < 2; ++start) {
+      Recorder r(computer.location(), errors);
+      r.clock = recordtest::steppingClock();
+      r.fillOutbox();
+      r.start();
+      if (start == 0) ending.end(r);
+      r.flush();
+    }
+    ASSERT_TRUE(sender(computer.location().file(), pupilSettings())->sendRound().ok);
+    Result drill = db.run(
+        "SELECT finished, ended_ms > started_ms FROM drimo.drills ORDER BY started_ms LIMIT 1", {},
+        cause);
+    ASSERT_EQ(drill.rows(), 1) << cause;
+    EXPECT_EQ(drill.text(0, 0), ending.finished ? "t" : "f");
+    EXPECT_EQ(drill.text(0, 1), "t") << "ended after it started";
+    // What the class page counts as answered.
+    EXPECT_EQ(
+        count("SELECT CASE WHEN d.finished THEN d.size ELSE (SELECT count(*) FROM drimo.problems a"
+              " WHERE a.drill_id = d.id AND a.answer_ms IS NOT NULL) END FROM drimo.drills d "
+              "ORDER BY started_ms LIMIT 1"),
+        ending.answered);
+  }
+}
+
+TEST_F(ServerOutboxTest, ATeachersComputerKeepsItsDrillsAndSaysSoOnce) {
+  Settings teacher = pupilSettings();
+  teacher.connection["user"] = addTeacher("outbox_teacher", "3-2");
+  auto s = sender(folder.path() + "/records.sqlite3", teacher);
+  for (int drill = 0; drill < 2; ++drill) {
+    playDrill(*recorder);
+    const Sender::Round round = s->sendRound();
+    EXPECT_TRUE(round.ok) << round.fault;
+    EXPECT_EQ(local("SELECT count(*) FROM outbox"), 0);
+  }
+  EXPECT_EQ(local("SELECT count(*) FROM drills"), 2);
+  EXPECT_EQ(
+      count("SELECT count(*) FROM drimo.drills") + count("SELECT count(*) FROM drimo.problems"), 0);
+  const std::string said = errors.str();
+  EXPECT_NE(said.find("is a teacher's: this computer's drills stay in its own record"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("teacher's"), said.rfind("teacher's")) << "said once: " << said;
+}
+
+TEST_F(ServerOutboxTest, ARowTheServerRefusesLeavesAloneAndTheRestArrives) {
+  // An import from elsewhere can hold what the program never records; the
+  // server's checks refuse it (as a NULL it would fail otherwise).
+  playDrill(*recorder);
+  playDrill(*recorder);
+  std::string cause;
+  ASSERT_TRUE(recorder->database()->exec(
+      "UPDATE drills SET kind = 'NULL' WHERE id = (SELECT min(id) FROM drills);"
+      "UPDATE problems SET divisor = 0 WHERE place = 3",
+      cause))
+      << cause;
+  auto s = sender(folder.path() + "/records.sqlite3", pupilSettings());
+  const Sender::Round round = s->sendRound();
+  ASSERT_TRUE(round.ok) << round.fault;
+  EXPECT_EQ(local("SELECT count(*) FROM outbox"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.drills"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.problems"), 4);
+  EXPECT_EQ(count("SELECT count(*) FROM drimo.wrong_digits"), 4);
+  EXPECT_EQ(round.rows, 1 + 4 + 4);
+  const std::string said = errors.str();
+  EXPECT_NE(said.find("the server refused drill"), std::string::npos) << said;
+  EXPECT_NE(said.find("problem 3"), std::string::npos) << said;
+  EXPECT_NE(said.find("drill_kind"), std::string::npos) << said;
+  Outbox outbox = *Outbox::open(folder.path() + "/records.sqlite3", cause);
+  EXPECT_NE(outbox.state(cause)->lastFault.find("the server refused"), std::string::npos);
 }
 
 }  // namespace

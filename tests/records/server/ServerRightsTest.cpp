@@ -34,11 +34,12 @@ class ServerRightsTest : public ServerTest {
 
   struct Insert {
     static constexpr const char* Drill =
-        "INSERT INTO drimo.drills (id, kind, size, started_ms, started_offset, finished) "
-        "VALUES ($1, 'even', 10, 0, 540, true)";
+        "INSERT INTO drimo.drills (id, kind, size, started_ms, started_offset, ended_ms, "
+        "ended_offset, finished, first_try) "
+        "VALUES ($1, 'even', 10, 1797487200000, 540, 1797487500000, 540, true, 9)";
     static constexpr const char* Problem =
         "INSERT INTO drimo.problems (drill_id, place, dividend, divisor, quotient, remainder, "
-        "shown_ms) VALUES ($1, 1, 6, 3, 2, 0, 0)";
+        "shown_ms) VALUES ($1, 1, 6, 3, 2, 0, 1797487230000)";
     static constexpr const char* WrongDigit =
         "INSERT INTO drimo.wrong_digits (drill_id, place, seq, cell, digit, at_ms) "
         "VALUES ($1, 1, 1, 'quotient', 3, 100)";
@@ -57,8 +58,9 @@ struct Case {
 };
 
 TEST_F(ServerRightsTest, EachRoleReachesOnlyWhatIsItsOwn) {
-  const std::string otherPupil = "(pupil, drill_id, place, dividend, divisor, quotient, remainder, "
-                                 "shown_ms) VALUES ($1, 1, 2, 6, 3, 2, 0, 0)";
+  const std::string otherPupil =
+      "(pupil, drill_id, place, dividend, divisor, quotient, remainder, "
+      "shown_ms) VALUES ($1, 1, 2, 6, 3, 2, 0, 1797487230000)";
   const Case cases[] = {
       // A pupil reads its own rows and no one else's.
       {"a", "SELECT count(*) FROM drimo.drills", 1},
@@ -69,8 +71,10 @@ TEST_F(ServerRightsTest, EachRoleReachesOnlyWhatIsItsOwn) {
       {"a", "SELECT count(*) FROM drimo.teachers", 0},
       {"a", "SELECT count(*) FROM drimo.classes", 1},
       // … inserts its own, never in another's name …
-      {"a", "INSERT INTO drimo.problems (drill_id, place, dividend, divisor, quotient, remainder, "
-            "shown_ms) VALUES (1, 2, 6, 3, 2, 0, 0)", 0},
+      {"a",
+       "INSERT INTO drimo.problems (drill_id, place, dividend, divisor, quotient, remainder, "
+       "shown_ms) VALUES (1, 2, 6, 3, 2, 0, 1797487230000)",
+       0},
       {"a", "INSERT INTO drimo.problems " + otherPupil, Refused, {"b"}},
       // … and changes nothing once sent, its own or another's.
       {"a", "UPDATE drimo.drills SET size = 20 WHERE pupil = $1", Refused, {"a"}},

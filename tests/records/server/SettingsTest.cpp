@@ -31,9 +31,15 @@ TEST(ServerSettingsTest, LinesAreReadOrRefusedSayingWhere) {
       {"port = 65536\n", "port needs a port number"},
       {"port = 54x\n", "port needs a port number"},
       {"port = 99999999999999999999\n", "port needs a port number"},
-      {"sslmode = maybe\n", "sslmode needs disable, allow, prefer, require, verify-ca or verify-full"},
+      {"sslmode = maybe\n",
+       "sslmode needs disable, allow, prefer, require, verify-ca or verify-full"},
       {"host =\n", "records.conf:1: host needs a value"},
       {"password = secret\n", "unknown setting \"password\""},
+      {"password_file = pw\n",
+       "records.conf:1: password_file needs a full path (/… or ~/…), not pw"},
+      {"sslrootcert = ./ca.pem\n", "sslrootcert needs a full path"},
+      {"role = \"taro\n", "records.conf:1: role: a quoted value needs its closing \""},
+      {"role = \"taro\" jiro\n", "only a comment may follow a quoted value"},
   };
   for (const Case& c : cases) {
     Settings settings;
@@ -43,6 +49,36 @@ TEST(ServerSettingsTest, LinesAreReadOrRefusedSayingWhere) {
     if (c.fault) {
       EXPECT_NE(cause.find(c.fault), std::string::npos) << cause;
     }
+  }
+}
+
+TEST(ServerSettingsTest, ValuesAreTakenWholeOrRefused) {
+  const testing::ScopedVariable home("HOME", "/home/pupil");
+  struct Value {
+    const char* line;
+    const char* key;  // libpq's keyword; "class" or "password_file" for the others
+    const char* value;
+  };
+  const Value values[] = {
+      {"role = sslp#upil", "user", "sslp#upil"},
+      {"role = taro # the pupil", "user", "taro"},
+      {"role = \"a #b\" # quoted", "user", "a #b"},
+      {"role = \"say \\\"hi\\\"\"", "user", "say \"hi\""},
+      {"\xEF\xBB\xBFhost = school", "host", "school"},
+      {"class = 3-2\r", "class", "3-2"},
+      {"password_file = ~/.config/drimo/password", "password_file",
+       "/home/pupil/.config/drimo/password"},
+      {"sslrootcert = /etc/ssl/ca.pem", "sslrootcert", "/etc/ssl/ca.pem"},
+  };
+  for (const Value& v : values) {
+    Settings settings;
+    std::string cause;
+    ASSERT_TRUE(parseSettings(v.line, "f", settings, cause)) << v.line << ": " << cause;
+    const std::string key = v.key;
+    const std::string got = key == "class"           ? settings.className
+                            : key == "password_file" ? settings.passwordFile
+                                                     : settings.connection[key];
+    EXPECT_EQ(got, v.value) << v.line;
   }
 }
 
@@ -104,9 +140,18 @@ TEST_F(ServerSettingsFiles, ABadLineRefusesTheSettings) {
   const LoadedSettings loaded = loadSettings(paths_);
   EXPECT_TRUE(loaded.configured);
   EXPECT_FALSE(loaded.settings);
-  EXPECT_EQ(loaded.fault, paths_.user + ":2: unknown setting \"prot\" (known: host, port, "
-                                        "database, role, service, sslmode, sslrootcert, class, "
-                                        "password_file)");
+  EXPECT_EQ(loaded.fault, paths_.user +
+                              ":2: unknown setting \"prot\" (known: host, port, "
+                              "database, role, service, sslmode, sslrootcert, class, "
+                              "password_file, group_passwords)");
+}
+
+TEST_F(ServerSettingsFiles, AFolderInPlaceOfTheFileIsRefused) {
+  std::filesystem::create_directories(paths_.system);
+  const LoadedSettings loaded = loadSettings(paths_);
+  EXPECT_TRUE(loaded.configured);
+  EXPECT_FALSE(loaded.settings);
+  EXPECT_EQ(loaded.fault, paths_.system + ": is a folder, not a settings file");
 }
 
 TEST_F(ServerSettingsFiles, PathsFollowTheBaseDirectories) {
