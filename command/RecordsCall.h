@@ -26,6 +26,7 @@ struct Call {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  bool pupil = false;  // the record of a child added on this computer, never sent
 
   int fail(const std::string& what) const {
     err << Program << ": " << what << "\n";

@@ -46,7 +46,7 @@ DrillsView::DrillsView(QWidget* parent) : QWidget(parent) {
   note_->setObjectName("drillsNote");
   table_ = figureTable("drillsTable", QString::fromUtf8("ドリルの一覧"),
                        {QString::fromUtf8("始めた時刻"), QString::fromUtf8("ドリル"),
-                        QString::fromUtf8("題数"), QString::fromUtf8("一回目で正解"),
+                        QString::fromUtf8("題数"), QString::fromUtf8("1回で正解"),
                         QString::fromUtf8("まちがい"),
                         QString::fromUtf8("時間"), QString::fromUtf8("ようす")});
   // Measuring a thousand rows for their widths costs more than the rows.
@@ -106,7 +106,7 @@ void DrillsView::openChosen() {
   dialog->setWindowTitle(QString::fromUtf8("%1 %2のドリル").arg(momentText(drill.started), kindCaption(drill.kind)));
   auto* table = figureTable("problemsTable", QString::fromUtf8("ドリルの問題"),
                             {QString::fromUtf8("番号"), QString::fromUtf8("問題"),
-                             QString::fromUtf8("一回目"), QString::fromUtf8("まちがえた数字"),
+                             QString::fromUtf8("1回で正解"), QString::fromUtf8("まちがえた数字"),
                              QString::fromUtf8("かかった秒数")});
   std::vector<QStringList> rows;
   for (const records::ProblemRow& p : problems.value_or(std::vector<records::ProblemRow>{})) {

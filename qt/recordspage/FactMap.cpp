@@ -16,8 +16,8 @@ namespace {
 
 constexpr int LastDivisor = 9;
 constexpr int LastQuotient = 9;
-constexpr int CellWidth = 46;
-constexpr int CellHeight = 26;
+// The widest count a cell shows whole; more is shown as this.
+constexpr std::int64_t LargestCount = 99'999;
 
 int columns(const FactGrid& grid) { return LastDivisor - grid.firstDivisor + 1; }
 int rows(const FactGrid& grid) { return LastQuotient - grid.firstQuotient + 1; }
@@ -36,17 +36,26 @@ QTableWidget* gridTable(const FactGrid& grid) {
     table->setVerticalHeaderItem(
         r, new QTableWidgetItem(QString::fromUtf8("答え%1").arg(grid.firstQuotient + r)));
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  table->horizontalHeader()->setDefaultSectionSize(CellWidth);
   table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  table->verticalHeader()->setDefaultSectionSize(CellHeight);
   table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  const int width = table->verticalHeader()->sizeHint().width() + CellWidth * columns(grid) +
-                    2 * table->frameWidth();
-  const int height = table->horizontalHeader()->sizeHint().height() + CellHeight * rows(grid) +
-                     2 * table->frameWidth();
-  table->setFixedSize(width, height);
   return table;
+}
+
+// Cells as wide as the largest count in the table's font (which the window
+// may set after the map is made), the grid no larger than its cells.
+void sizeGrid(QTableWidget* table) {
+  const QFontMetrics metrics = table->fontMetrics();
+  const int cellWidth = std::max(metrics.horizontalAdvance(cellCountText(LargestCount + 1)),
+                                 metrics.horizontalAdvance(QString::fromUtf8("÷9"))) + 12;
+  const int cellHeight = metrics.height() + 10;
+  table->horizontalHeader()->setDefaultSectionSize(cellWidth);
+  table->verticalHeader()->setDefaultSectionSize(cellHeight);
+  const int width = table->verticalHeader()->sizeHint().width() +
+                    cellWidth * table->columnCount() + 2 * table->frameWidth();
+  const int height = table->horizontalHeader()->sizeHint().height() +
+                     cellHeight * table->rowCount() + 2 * table->frameWidth();
+  table->setFixedSize(width, height);
 }
 
 QWidget* legend() {
@@ -55,10 +64,10 @@ QWidget* legend() {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new QLabel(QString::fromUtf8("まちがえた割合:")));
-  for (const MissShade& shade : MissShades) {
-    auto* swatch = new QLabel(QString::fromUtf8(shade.caption));
+  for (const records::MissBandCaption& band : records::MissBandCaptions) {
+    auto* swatch = new QLabel(QString::fromUtf8(band.caption));
     swatch->setStyleSheet(QString("background:%1; border:1px solid #999; padding:2px 6px;")
-                              .arg(QColor(shade.colour).name()));
+                              .arg(missColour(band.band).name()));
     layout->addWidget(swatch);
   }
   auto* none = new QLabel(QString::fromUtf8("空白: まだ出ていない"));
@@ -75,6 +84,10 @@ records::FactRange cellFacts(const FactGrid& grid, int divisor, int quotient) {
                             : records::FactRange{divisor, base, base};
 }
 
+QString cellCountText(std::int64_t count) {
+  return count > LargestCount ? countText(LargestCount) + "+" : countText(count);
+}
+
 QString factText(std::int32_t dividend, std::int32_t divisor) {
   if (divisor <= 0) return QString("%1 ÷ %2").arg(dividend).arg(divisor);
   const QString even = QString::fromUtf8("%1 ÷ %2 ＝ %3").arg(dividend).arg(divisor).arg(dividend / divisor);
@@ -82,12 +95,14 @@ QString factText(std::int32_t dividend, std::int32_t divisor) {
                                  : even + QString::fromUtf8(" あまり %1").arg(dividend % divisor);
 }
 
-QColor missColour(std::int64_t missed, std::int64_t shown) {
-  if (shown <= 0) return QColor(Qt::white);
-  const std::int64_t percent = missed * 100 / shown;
+QColor missColour(records::MissBand band) {
   const auto* shade = std::find_if(std::begin(MissShades), std::end(MissShades),
-                                   [&](const MissShade& s) { return percent < s.belowPercent; });
-  return QColor(shade == std::end(MissShades) ? std::prev(shade)->colour : shade->colour);
+                                   [&](const MissShade& s) { return s.band == band; });
+  return shade == std::end(MissShades) ? QColor(Qt::white) : QColor(shade->colour);
+}
+
+QColor missColour(std::int64_t missed, std::int64_t shown) {
+  return missColour(records::missBand(missed, shown));
 }
 
 FactMap::FactMap(QWidget* parent) : QWidget(parent) {
@@ -145,11 +160,12 @@ void FactMap::show(const records::ProgressFigures& figures) {
   for (std::size_t g = 0; g < grids_.size(); ++g) {
     const FactGrid& grid = FactGrids[g];
     QTableWidget* table = grids_[g];
+    sizeGrid(table);
     for (int r = 0; r < table->rowCount(); ++r)
       for (int c = 0; c < table->columnCount(); ++c) {
         const CellCount counted =
             countCell(facts_, cellFacts(grid, grid.firstDivisor + c, grid.firstQuotient + r));
-        auto* item = new QTableWidgetItem(counted.shown > 0 ? countText(counted.missed) : QString());
+        auto* item = new QTableWidgetItem(counted.shown > 0 ? cellCountText(counted.missed) : QString());
         item->setTextAlignment(Qt::AlignCenter);
         item->setBackground(missColour(counted.missed, counted.shown));
         item->setForeground(QColor(Qt::black));

@@ -21,9 +21,31 @@ QString dayText(records::Day day) {
   return QString::fromStdString(records::isoDay(day)).replace('-', '/');
 }
 
+QString dayText(const std::string& isoDay) {
+  return QString::fromStdString(isoDay).replace('-', '/');
+}
+
 QString percentText(std::int64_t part, std::int64_t whole) {
   if (whole <= 0) return QString::fromUtf8("—");
   return QString("%1%").arg((part * 100 + whole / 2) / whole);
+}
+
+QString stepText(records::Step step, records::Day start) {
+  switch (step) {
+    case records::Step::Week: return dayText(start) + QString::fromUtf8("〜");
+    case records::Step::Month: return dayText(start).left(7);
+    case records::Step::Day: break;
+  }
+  return dayText(start);
+}
+
+QString stepName(records::Step step) {
+  switch (step) {
+    case records::Step::Week: return QString::fromUtf8("週");
+    case records::Step::Month: return QString::fromUtf8("月");
+    case records::Step::Day: break;
+  }
+  return QString::fromUtf8("日");
 }
 
 QTableWidget* figureTable(const QString& objectName, const QString& accessibleName,

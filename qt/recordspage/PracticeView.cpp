@@ -70,8 +70,9 @@ void PracticeView::show(const records::ProgressFigures& figures,
 
   std::vector<QStringList> rows;
   for (const records::PracticeStep& step : figures.practice)
-    rows.push_back({dayText(step.start), countText(step.drills), countText(step.problems),
-                    durationText(step.seconds)});
+    rows.push_back({stepText(period.practice, step.start), countText(step.drills),
+                    countText(step.problems), durationText(step.seconds)});
+  table_->horizontalHeaderItem(0)->setText(stepName(period.practice));
   // Newest first in the table, as a parent reads back from today.
   std::reverse(rows.begin(), rows.end());
   fillTable(table_, rows);

@@ -20,6 +20,7 @@
 #include <iterator>
 
 #include "files/WholeFile.h"
+#include "records/Comparison.h"
 #include "records/Forget.h"
 #include "records/Reading.h"
 #include "qt/TeacherDialogs.h"
@@ -64,7 +65,10 @@ const RecordsPage::Section RecordsPage::Sections[6] = {
 
 RecordsPage::RecordsPage(const std::string& recordFile, QWidget* parent)
     : QWidget(parent), clock(records::now), file_(recordFile), location_(locationOf(recordFile)) {
-  if (file_.empty() && location_) file_ = location_->file();
+  if (file_.empty() && location_) {
+    file_ = location_->file();
+    family_ = location_;
+  }
   choosePdfFile = [this](const QString& suggestedName) {
     return askPdfFile(this, QString::fromUtf8("レポートをPDFに保存"), suggestedName);
   };
@@ -104,7 +108,18 @@ void RecordsPage::buildControls() {
   connect(print_, &QPushButton::clicked, this, [this] { printReport(); });
   connect(savePdf_, &QPushButton::clicked, this, [this] { saveReportAsPdf(); });
 
+  pupils_ = new QComboBox;
+  pupils_->setObjectName("pupil");
+  pupils_->setAccessibleName(QString::fromUtf8("だれの記録"));
+  connect(pupils_, &QComboBox::activated, this, [this](int index) { choosePupil(index); });
+  auto* pupilsCaption = new QLabel(QString::fromUtf8("だれの記録(&W):"));
+  pupilsCaption->setBuddy(pupils_);
+  pupilsCaption_ = pupilsCaption;
+
   auto* top = top_ = new QHBoxLayout;
+  top->addWidget(pupilsCaption);
+  top->addWidget(pupils_);
+  top->addSpacing(16);
   top->addWidget(periodCaption);
   top->addWidget(periods_);
   top->addSpacing(16);
@@ -117,6 +132,12 @@ void RecordsPage::buildControls() {
   status_ = new QLabel;
   status_->setObjectName("recordStatus");
   status_->setWordWrap(true);
+  change_ = new QLabel;
+  change_->setObjectName("change");
+  change_->setWordWrap(true);
+  change_->setTextFormat(Qt::PlainText);
+  change_->setStyleSheet("font-weight: bold");  // the window's font, made bold
+  change_->hide();
 
   practice_ = new PracticeView;
   trend_ = new TrendView;
@@ -125,7 +146,8 @@ void RecordsPage::buildControls() {
   fileView_ = new RecordFileView;
   facts_->history = [this](const records::FactRange& range) {
     std::string cause;
-    return record_.db ? records::factHistory(*record_.db, range, HistoryMonths, cause)
+    return record_.db ? records::factHistory(*record_.db, range, HistoryMonths,
+                                                   records::localDay(clock()), cause)
                       : std::vector<records::FactMonth>{};
   };
   drills_->problemsOf = [this](std::int64_t drill) {
@@ -162,6 +184,7 @@ void RecordsPage::buildControls() {
   sources_->addWidget(own);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
+  layout->addWidget(change_);
   layout->addWidget(status_);
   layout->addWidget(sources_, 1);
 }
@@ -185,8 +208,9 @@ void RecordsPage::showSource(int index) {
   if (!classView_ || index < 0 || index > 1) return;
   if (source_->currentIndex() != index) source_->setCurrentIndex(index);
   sources_->setCurrentIndex(index);
-  // The report and the line above the sections are this computer's.
+  // The report and the lines above the sections are this computer's.
   status_->setVisible(index == 0);
+  if (index != 0) change_->hide();
   name_->setEnabled(index == 0);
   print_->setEnabled(false);
   savePdf_->setEnabled(false);
@@ -198,8 +222,43 @@ void RecordsPage::showEvent(QShowEvent* event) {
   if (!opened_) reload();
 }
 
+void RecordsPage::listPupils() {
+  const QString shown = pupilShown();
+  pupils_->clear();
+  pupils_->addItem(QString::fromUtf8("いつもの記録"));
+  if (family_)
+    for (const std::string& name : records::addedPupils(*family_)) pupils_->addItem(text(name));
+  const int at = shown.isEmpty() ? 0 : pupils_->findText(shown);
+  // A child removed meanwhile: back to the usual record.
+  if (at < 0) {
+    location_ = family_;
+    file_ = family_->file();
+  }
+  pupils_->setCurrentIndex(std::max(at, 0));
+  // Only a computer shared by children has a choice to make.
+  pupils_->setVisible(pupils_->count() > 1);
+  pupilsCaption_->setVisible(pupils_->count() > 1);
+}
+
+QString RecordsPage::pupilShown() const {
+  return family_ && location_ && location_->folder != family_->folder ? pupils_->currentText()
+                                                                      : QString();
+}
+
+void RecordsPage::choosePupil(int index) {
+  if (!family_ || index < 0 || index >= pupils_->count()) return;
+  if (pupils_->currentIndex() != index) pupils_->setCurrentIndex(index);
+  location_ = index == 0 ? *family_
+                         : records::pupilLocation(*family_, pupils_->itemText(index).toStdString());
+  file_ = location_->file();
+  // The report is of the child shown.
+  name_->setText(index == 0 ? QString() : pupils_->itemText(index));
+  reload();
+}
+
 void RecordsPage::reload() {
   opened_ = true;
+  listPupils();
   record_ = records::openForReading(file_, clock());
   redraw();
 }
@@ -230,6 +289,10 @@ void RecordsPage::redraw() {
     status_->setText(QString::fromUtf8("まだ記録がありません。ドリモでドリルをすると、ここに出てきます。"));
   else
     status_->setText(QString::fromUtf8("%1〜%2").arg(dayText(shown_.first), dayText(shown_.last)));
+  const std::optional<records::Change> change =
+      figures_ ? records::recentChange(*figures_, period()) : std::nullopt;
+  change_->setText(change ? text(records::changeSentence(*change)) : QString());
+  change_->setVisible(change.has_value());
   const bool something = figures_ && figures_->drills > 0;
   print_->setEnabled(something);
   savePdf_->setEnabled(something);
@@ -258,7 +321,8 @@ void RecordsPage::showNotebook() {
   if (record_.db) facts = records::readNotebook(*record_.db, today, {}, cause);
   // No record yet: nothing was missed.
   if (!record_.db && record_.cause.empty()) facts.emplace();
-  notebook_->show(facts, today);
+  notebook_->makeReviewSheet = makeReviewSheet;
+  notebook_->show(facts, today, pupilShown());
 }
 
 void RecordsPage::showDrills() {
@@ -278,6 +342,11 @@ void RecordsPage::showRecord() {
                  .arg(text(record_.movedAside));
   if (record_.newer)
     notes << QString::fromUtf8("新しいドリモで作られた記録です。読むだけで、書き込みません。");
+  if (figures_ && figures_->later.drills > 0)
+    notes << QString::fromUtf8("きょうより後の日付のドリルが %1回あります（%2〜%3）。パソコンの時計が"
+                               "ずれていたのかもしれません。どの期間の数にも入れていません。")
+                 .arg(countText(figures_->later.drills), dayText(figures_->later.first),
+                      dayText(figures_->later.last));
   else if (!record_.db && !record_.cause.empty())
     notes << QString::fromUtf8("記録を開けませんでした（%1）。").arg(text(record_.cause));
   std::vector<records::Fault> faults;
@@ -345,9 +414,12 @@ void RecordsPage::saveReportAsPdf() {
       files::writeWhole(path.toStdString(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
                         {.replaceReadOnly = true});
   if (!written)
-    showError(QString::fromUtf8("「%1」に保存できませんでした。フォルダがあるか、そこに書き込めるかを確かめてください。")
-                  .arg(QFileInfo(path).fileName()),
-              text(written.cause));
+    return showError(QString::fromUtf8("「%1」に保存できませんでした。フォルダがあるか、そこに書き込めるかを確かめてください。")
+                         .arg(QFileInfo(path).fileName()),
+                     text(written.cause));
+  // Where it went, beside the period it is of.
+  status_->setText(QString::fromUtf8("%1〜%2　レポートを %3 に保存しました。")
+                       .arg(dayText(figures_->first), dayText(figures_->last), QDir::toNativeSeparators(path)));
 }
 
 void RecordsPage::showError(const QString& message, const QString& detail) {

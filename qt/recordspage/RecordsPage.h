@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "records/Notebook.h"
 #include "records/Progress.h"
 #include "records/RecordState.h"
 #include "qt/recordspage/ProgressReport.h"
@@ -65,6 +66,11 @@ class RecordsPage : public QWidget {
   void addClassView(ClassView* view);
   // 0: this computer's record; 1: the class.
   void showSource(int index);
+  // Whose record on this computer: 0 the usual one, then each child added
+  // (drimo-records pupils add), by name. The list shows only when there are
+  // children.
+  void choosePupil(int index);
+  QString pupilShown() const;  // empty for the usual record
 
   // Now, as the page counts its periods (tests fix it).
   std::function<records::Moment()> clock;
@@ -72,6 +78,9 @@ class RecordsPage : public QWidget {
   // a dialog).
   std::function<QString(const QString& suggestedName)> choosePdfFile;
   std::function<bool()> confirmForget;
+  // Makes the review sheet of the notebook's facts due today (the window
+  // that holds the worksheet page gives it); what became of it.
+  std::function<QString(const std::vector<records::NotebookFact>& due)> makeReviewSheet;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -93,6 +102,7 @@ class RecordsPage : public QWidget {
   };
   static const Section Sections[6];
   std::array<bool, 6> stale_{};  // to be filled when next shown
+  void listPupils();
   void switchRecording(bool on);
   void forgetEverything();
   void showError(const QString& message, const QString& detail = {});
@@ -101,6 +111,7 @@ class RecordsPage : public QWidget {
 
   std::string file_;
   std::optional<records::Location> location_;
+  std::optional<records::Location> family_;  // the usual record's place, when the page shows it
   records::OpenedRecord record_;
   bool opened_ = false;
   int period_ = 0;
@@ -112,10 +123,13 @@ class RecordsPage : public QWidget {
   ClassView* classView_ = nullptr;
   QComboBox* source_ = nullptr;
   QComboBox* periods_ = nullptr;
+  QComboBox* pupils_ = nullptr;
+  QWidget* pupilsCaption_ = nullptr;
   QLineEdit* name_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* savePdf_ = nullptr;
   QLabel* status_ = nullptr;
+  QLabel* change_ = nullptr;  // getting better? in one sentence, or hidden
   QListWidget* sections_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   PracticeView* practice_ = nullptr;

@@ -175,4 +175,54 @@ TEST(RecordsCommand, OffAndOn) {
   EXPECT_EQ(records(home, "path").out, home.location().file() + "\n");
 }
 
+// Two children on one computer: each added has a folder and a desktop
+// entry, --pupil reads that child's record only, and a name is checked
+// before it names a folder.
+TEST(RecordsCommand, ChildrenEachKeepTheirOwnRecord) {
+  TempFolder home;
+  EXPECT_EQ(records(home, "pupils add はなこ").status, 0);
+  EXPECT_EQ(records(home, "pupils add 'Taro Y'").status, 0);
+  EXPECT_EQ(records(home, "pupils list").out, "Taro Y\nはなこ\n");
+  const records::Location family{home.path() + "/drimo"};
+  recordSomeDrills(records::pupilLocation(family, "はなこ"));
+
+  EXPECT_EQ(records(home, "--pupil はなこ path").out, home.path() + "/drimo/pupils/はなこ/records.sqlite3\n");
+  EXPECT_NE(records(home, "--pupil はなこ list").out.find("remainder"), std::string::npos);
+  EXPECT_EQ(records(home, "--pupil 'Taro Y' list").out.find("remainder"), std::string::npos);
+  EXPECT_EQ(records(home, "list").out.find("remainder"), std::string::npos);  // the usual record
+
+  const std::string entry = fileText(
+      home.path() + "/applications/io.github.drimo.Drimo.pupil-e381afe381aae38193.desktop");
+  EXPECT_NE(entry.find("Name=ドリモ（はなこ）\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\" --pupil \"はなこ\"\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\" --review --pupil \"はなこ\"\n"), std::string::npos) << entry;
+
+  const struct {
+    const char* arguments;
+    int status;
+    const char* says;
+  } refused[] = {
+      {"--pupil じろう list", 1, "no child named 'じろう'"},
+      {"--pupil はなこ server status", 2, "not one child's record"},
+      {"--pupil", 2, "--pupil needs a name"},
+      {"pupils add ../x", 2, "cannot use the name '../x'"},
+      {"pupils add 'a/b'", 2, "cannot use the name"},
+      {"pupils add \"$(printf 'x\\033[2J')\"", 2, "'x\\x1b[2J'"},
+      {"pupils add ''", 2, "the name is empty"},
+      {"pupils remove じろう --yes", 1, "no child named"},
+  };
+  for (const auto& r : refused) {
+    const Outcome run = records(home, r.arguments);
+    EXPECT_EQ(run.status, r.status) << r.arguments << ": " << run.out;
+    EXPECT_NE(run.out.find(r.says), std::string::npos) << r.arguments << ": " << run.out;
+  }
+
+  EXPECT_EQ(records(home, "pupils remove はなこ", "n\n").status, 0);
+  EXPECT_EQ(records(home, "pupils list").out, "Taro Y\nはなこ\n");
+  EXPECT_EQ(records(home, "pupils remove はなこ", "y\n").status, 0);
+  EXPECT_EQ(records(home, "pupils list").out, "Taro Y\n");
+  EXPECT_FALSE(std::ifstream(home.path() + "/applications/io.github.drimo.Drimo.pupil-e381afe381aae38193.desktop"));
+  EXPECT_FALSE(std::ifstream(home.path() + "/drimo/pupils/はなこ/records.sqlite3"));
+}
+
 }  // namespace
