@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 
@@ -216,6 +217,23 @@ TEST(RecordsCommand, ChildrenEachKeepTheirOwnRecord) {
     EXPECT_EQ(run.status, r.status) << r.arguments << ": " << run.out;
     EXPECT_NE(run.out.find(r.says), std::string::npos) << r.arguments << ": " << run.out;
   }
+
+  // The missed sheet of a child: that child's notebook, or no child at all.
+  const auto worksheet = [&](const std::string& arguments) {
+    const std::string command = "cd '" + home.path() + "' && env XDG_DATA_HOME='" + home.path() +
+                                "' QT_QPA_PLATFORM=offscreen '" DRIMO_WORKSHEET_EXE "' " + arguments +
+                                " > out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(home.path() + "/out.txt")};
+  };
+  EXPECT_EQ(worksheet("missed --pupil はなこ -o hanako.pdf").status, 0);
+  EXPECT_EQ(fileText(home.path() + "/hanako.pdf").substr(0, 4), "%PDF");
+  EXPECT_EQ(worksheet("missed -o usual.pdf").status, 1);  // nothing in the usual notebook
+  const Outcome unknown = worksheet("missed --pupil じろう -o jiro.pdf");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.out, "drimo-worksheet: no child named 'じろう' on this computer (add one with: "
+                         "drimo-records pupils add NAME)\n");
+  EXPECT_EQ(worksheet("even --pupil はなこ -o even.pdf").status, 2);
 
   EXPECT_EQ(records(home, "pupils remove はなこ", "n\n").status, 0);
   EXPECT_EQ(records(home, "pupils list").out, "Taro Y\nはなこ\n");
