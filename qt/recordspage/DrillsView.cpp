@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "qt/recordspage/FactMap.h"
 #include "qt/recordspage/FigureText.h"
@@ -51,8 +53,6 @@ DrillsView::DrillsView(QWidget* parent) : QWidget(parent) {
                         QString::fromUtf8("時間"), QString::fromUtf8("ようす")});
   // Measuring a thousand rows for their widths costs more than the rows.
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  table_->horizontalHeader()->setDefaultSectionSize(96);
-  table_->setColumnWidth(0, 140);
   open_ = new QPushButton(QString::fromUtf8("問題を見る(&O)"));
   open_->setObjectName("openDrill");
   open_->setEnabled(false);
@@ -87,11 +87,24 @@ void DrillsView::show(const std::vector<records::DrillRow>& drills) {
                     QString::fromUtf8(d.finished ? "終わった" : "途中まで")});
   }
   fillTable(table_, rows);
+  sizeColumns();
   note_->setText(drills.empty() ? QString::fromUtf8("この期間のドリルはありません。")
                  : drills.size() >= static_cast<std::size_t>(Listed)
                      ? QString::fromUtf8("新しい%1回を表示しています。").arg(Listed)
                      : QString::fromUtf8("%1回のドリル（新しい順）").arg(drills.size()));
   open_->setEnabled(false);
+}
+
+// Each column as wide as its heading or the widest figure it can hold, in
+// the font the table has now.
+void DrillsView::sizeColumns() {
+  const QString widest[] = {QString("2026/12/31 23:59"), kindCaption("remainder"), countText(100),
+                            QString("100 (100%)"), countText(100), durationText(59 * 60 + 59),
+                            QString::fromUtf8("途中まで")};
+  const QFontMetrics metrics = table_->fontMetrics();
+  for (int c = 0; c < table_->columnCount() && c < static_cast<int>(std::size(widest)); ++c)
+    table_->setColumnWidth(c, std::max(metrics.horizontalAdvance(widest[c]) + 16,
+                                       table_->horizontalHeader()->sectionSizeHint(c)));
 }
 
 void DrillsView::openChosen() {

@@ -42,12 +42,19 @@ QTableWidget* gridTable(const FactGrid& grid) {
   return table;
 }
 
-// Cells as wide as the largest count in the table's font (which the window
-// may set after the map is made), the grid no larger than its cells.
+// Cells as wide as the largest count in a cell's font, a little smaller
+// than the table's (which the window may set after the map is made), so
+// that both maps fit a small screen side by side.
+QFont cellFont(const QTableWidget* table) {
+  QFont font = table->font();
+  font.setPointSizeF(font.pointSizeF() * 0.9);
+  return font;
+}
+
 void sizeGrid(QTableWidget* table) {
   const QFontMetrics metrics = table->fontMetrics();
-  const int cellWidth = std::max(metrics.horizontalAdvance(cellCountText(LargestCount + 1)),
-                                 metrics.horizontalAdvance(QString::fromUtf8("÷9"))) + 12;
+  const int cellWidth = std::max(QFontMetrics(cellFont(table)).horizontalAdvance(countText(LargestCount)),
+                                 metrics.horizontalAdvance(QString::fromUtf8("÷9"))) + 10;
   const int cellHeight = metrics.height() + 10;
   table->horizontalHeader()->setDefaultSectionSize(cellWidth);
   table->verticalHeader()->setDefaultSectionSize(cellHeight);
@@ -85,7 +92,7 @@ records::FactRange cellFacts(const FactGrid& grid, int divisor, int quotient) {
 }
 
 QString cellCountText(std::int64_t count) {
-  return count > LargestCount ? countText(LargestCount) + "+" : countText(count);
+  return count > LargestCount ? QString::fromUtf8("10万+") : countText(count);
 }
 
 QString factText(std::int32_t dividend, std::int32_t divisor) {
@@ -167,6 +174,7 @@ void FactMap::show(const records::ProgressFigures& figures) {
             countCell(facts_, cellFacts(grid, grid.firstDivisor + c, grid.firstQuotient + r));
         auto* item = new QTableWidgetItem(counted.shown > 0 ? cellCountText(counted.missed) : QString());
         item->setTextAlignment(Qt::AlignCenter);
+        item->setFont(cellFont(table));
         item->setBackground(missColour(counted.missed, counted.shown));
         item->setForeground(QColor(Qt::black));
         const QString told = describe(grid, grid.firstDivisor + c, grid.firstQuotient + r);

@@ -74,7 +74,7 @@ class FactMap : public QWidget {
   QTableWidget* mostMissed_;
 };
 
-// A cell's count: "20,405"; above 99,999, "99,999+" (the detail line tells it whole).
+// A cell's count: "20,405"; above 99,999, "10万+" (the detail line tells it whole).
 QString cellCountText(std::int64_t count);
 // "60 ÷ 9 ＝ 6 あまり 6"
 QString factText(std::int32_t dividend, std::int32_t divisor);

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QLocale>
+#include <QStyle>
+#include <algorithm>
 #include <QTableWidget>
 
 namespace qtui {
@@ -63,6 +65,24 @@ QTableWidget* figureTable(const QString& objectName, const QString& accessibleNa
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table->horizontalHeader()->setStretchLastSection(true);
   return table;
+}
+
+void fitWidth(QTableWidget* table) {
+  // Measured here over every row: the view's own measure takes only the rows
+  // it shows at the moment, which may be none yet.
+  const QFontMetrics metrics = table->fontMetrics();
+  const int padding = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 6;
+  int width = 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table) + 4;
+  for (int c = 0; c < table->columnCount(); ++c) {
+    int column = table->horizontalHeader()->sectionSizeHint(c);
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (const QTableWidgetItem* item = table->item(r, c))
+        column = std::max(column, metrics.horizontalAdvance(item->text()) + padding);
+    // The last column stretches, never below the header's default size.
+    if (c == table->columnCount() - 1) column = std::max(column, table->horizontalHeader()->defaultSectionSize());
+    width += column;
+  }
+  table->setFixedWidth(width);
 }
 
 void fillTable(QTableWidget* table, const std::vector<QStringList>& rows) {

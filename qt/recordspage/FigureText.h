@@ -28,5 +28,9 @@ QTableWidget* figureTable(const QString& objectName, const QString& accessibleNa
                           const QStringList& headers);
 // Replaces the rows of a figure table.
 void fillTable(QTableWidget* table, const std::vector<QStringList>& rows);
+// Makes a table beside a chart exactly as wide as its columns (and a
+// scroll bar) in the font it has now: every figure whole, no scrolling
+// sideways.
+void fitWidth(QTableWidget* table);
 
 }  // namespace qtui

@@ -25,7 +25,6 @@ PracticeView::PracticeView(QWidget* parent) : QWidget(parent) {
   table_ = figureTable("practiceTable", QString::fromUtf8("練習の表"),
                        {QString::fromUtf8("日"), QString::fromUtf8("ドリル"),
                         QString::fromUtf8("問題"), QString::fromUtf8("時間")});
-  table_->setMaximumWidth(300);
 
   auto* row = new QHBoxLayout;
   row->addWidget(chartView_, 1);
@@ -76,6 +75,7 @@ void PracticeView::show(const records::ProgressFigures& figures,
   // Newest first in the table, as a parent reads back from today.
   std::reverse(rows.begin(), rows.end());
   fillTable(table_, rows);
+  fitWidth(table_);
 }
 
 }  // namespace qtui

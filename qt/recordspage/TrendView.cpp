@@ -57,7 +57,6 @@ TrendView::TrendView(QWidget* parent) : QWidget(parent) {
                        {QString::fromUtf8("期間"), QString::fromUtf8("種類"),
                         QString::fromUtf8("問題"), QString::fromUtf8("1回で正解"),
                         QString::fromUtf8("1問の秒数")});
-  table_->setMaximumWidth(380);
 
   auto* charts = new QVBoxLayout;
   charts->addWidget(rate_, 1);
@@ -88,6 +87,7 @@ void TrendView::show(const records::ProgressFigures& figures,
                       QString::number(point.secondsPerProblem(), 'f', 1)});
   table_->horizontalHeaderItem(0)->setText(stepName(period.trend));
   fillTable(table_, rows);
+  fitWidth(table_);
 }
 
 }  // namespace qtui

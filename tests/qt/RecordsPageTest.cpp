@@ -5,7 +5,10 @@
 // everything, and the report saved as a one-page PDF.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -20,6 +23,7 @@
 #include <QTest>
 #include <sys/stat.h>
 
+#include "qt/TeacherDialogs.h"
 #include "qt/recordspage/FactMap.h"
 #include "records/MissShare.h"
 #include "qt/recordspage/RecordsPage.h"
@@ -265,7 +269,7 @@ TEST_F(RecordsPageTest, FiveDigitCountsFitTheMapAndTheReport) {
   auto* even = child<QTableWidget>(*page, "evenMap");
   QTableWidgetItem* cell = even->item(2, 1);
   EXPECT_EQ(cell->text(), "20,405");
-  EXPECT_GT(even->columnWidth(1), even->fontMetrics().horizontalAdvance("99,999+"));
+  EXPECT_GT(even->columnWidth(1), QFontMetrics(cell->font()).horizontalAdvance("99,999"));
   const QString pdf = folder_.path() + "/report.pdf";
   page->choosePdfFile = [&](const QString&) { return pdf; };
   QTest::mouseClick(child<QPushButton>(*page, "saveReport"), Qt::LeftButton);
@@ -276,6 +280,36 @@ TEST_F(RecordsPageTest, FiveDigitCountsFitTheMapAndTheReport) {
   const QString words = QString::fromUtf8(text.readAllStandardOutput());
   EXPECT_TRUE(words.contains("20,405")) << words.toStdString();
   EXPECT_TRUE(words.contains("30,000")) << words.toStdString();  // shown, in the list
+}
+
+// In the teachers' window's font on a screen of 1366 × 768, every column of
+// the tables beside the plots and of the drills is whole: nothing to scroll
+// sideways.
+TEST_F(RecordsPageTest, EveryColumnIsWholeOnASmallScreen) {
+  writeSmallRecord();
+  auto page = std::make_unique<RecordsPage>();
+  page->clock = handmade::smallRecordToday;
+  page->setFont(qtui::teacherFont());
+  page->resize(1366, 690);
+  page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+  const struct {
+    int section;
+    const char* table;
+  } tables[] = {{0, "practiceTable"}, {1, "trendTable"}, {3, "drillsTable"}};
+  for (int period = 0; period < 4; ++period) {
+    page->choosePeriod(period);
+    for (const auto& t : tables) {
+      child<QListWidget>(*page, "sections")->setCurrentRow(t.section);
+      auto* table = child<QTableWidget>(*page, t.table);
+      QApplication::processEvents();
+      EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width())
+          << t.table << " in period " << period;
+      EXPECT_FALSE(table->horizontalScrollBar()->isVisible()) << t.table << " in period " << period;
+    }
+  }
+  child<QListWidget>(*page, "sections")->setCurrentRow(2);  // the two maps side by side
+  EXPECT_LE(page->minimumSizeHint().width(), 1366);
 }
 
 // A computer shared by two children: the page chooses whose record it shows.
