@@ -1,8 +1,8 @@
-// Every figure is one grouped query. Drills are found through their start
-// time; the facts of whole months come from fact_months, and only the days
-// of the period before its first whole month are counted from the problem
-// rows themselves (at most a month of drills), so ten years cost no more
-// than four weeks.
+// Every figure is one query, read in the order of an index and added up
+// here. Drills are found through their start time; the facts of whole
+// months come from fact_months, and only the days of the period before its
+// first whole month (and those of its last month after today) are counted
+// from the problem rows themselves (at most a month of drills).
 #include "records/Progress.h"
 
 #include <algorithm>
@@ -61,27 +61,47 @@ std::optional<Day> firstDrillDay(Database& db, std::string& cause, bool& ok) {
   return dayOf(first.integer(0));
 }
 
-// Practice and the trend from one pass over the period's drills, grouped
-// by kind, finished or not, and day: the trend takes the finished ones.
+// Practice and the trend from one pass over the period's drills, counted by
+// kind, finished or not, and day: the trend takes the finished ones. The
+// drills come in the order of the start time's index and are counted here,
+// day after day: grouped by SQLite, ten years of drills would first be
+// sorted into a temporary tree, several times the work.
 bool readDrills(Database& db, const ProgressPeriod& period, ProgressFigures& figures,
                 std::string& cause) {
   // A drill left unfinished counts the problems answered in it.
   Statement query = db.prepare(
-      std::string("SELECT d.kind, d.finished, ") + DrillDay + ", count(*), "
-          "sum(CASE WHEN d.finished THEN d.size ELSE (SELECT count(*) FROM problems p "
-          "WHERE p.drill_id = d.id AND p.answer_ms IS NOT NULL) END), "
-          "sum(coalesce(d.seconds, (d.ended_ms - d.started_ms) / 1000, 0)), "
-          "sum(coalesce(d.first_try, 0)) "
+      std::string("SELECT d.kind, d.finished, ") + DrillDay +
+          ", CASE WHEN d.finished THEN d.size ELSE (SELECT count(*) FROM problems p "
+          "WHERE p.drill_id = d.id AND p.answer_ms IS NOT NULL) END, "
+          "coalesce(d.seconds, (d.ended_ms - d.started_ms) / 1000, 0), coalesce(d.first_try, 0) "
           "FROM drills d WHERE" +
-          drillsBetween() + "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3",
+          drillsBetween() + "ORDER BY d.started_ms",
       cause);
   if (!query) return false;
   query.bind(1, secondsOf(figures.first)).bind(2, secondsOf(figures.last + days(1)));
-  std::vector<DrillDayCount> counts;
-  while (query.step())
-    counts.push_back({query.text(0), query.integer(1) != 0, Day(days(query.integer(2))),
-                      query.integer(3), query.integer(4), query.integer(5), query.integer(6)});
+  // Each kind, finished or not, day after day as the drills come.
+  std::map<std::pair<std::string, bool>, std::vector<DrillDayCount>> runs;
+  while (query.step()) {
+    const Day day{days(query.integer(2))};
+    std::vector<DrillDayCount>& run = runs[{query.text(0), query.integer(1) != 0}];
+    if (run.empty() || run.back().day != day) run.push_back(DrillDayCount{{}, false, day});
+    run.back().drills += 1;
+    run.back().problems += query.integer(3);
+    run.back().seconds += query.integer(4);
+    run.back().firstTry += query.integer(5);
+  }
   if (!query.done()) return cause = db.lastError(), false;
+  std::vector<DrillDayCount> counts;
+  for (auto& [key, run] : runs) {
+    // A drill in another time zone can start a day before the one read last.
+    const auto earlier = [](const DrillDayCount& a, const DrillDayCount& b) { return a.day < b.day; };
+    if (!std::is_sorted(run.begin(), run.end(), earlier)) std::stable_sort(run.begin(), run.end(), earlier);
+    for (DrillDayCount& count : run) {
+      count.kind = key.first;
+      count.finished = key.second;
+      counts.push_back(std::move(count));
+    }
+  }
   countDrills(period, counts, figures);
   return true;
 }
@@ -95,12 +115,12 @@ bool readFacts(Database& db, ProgressFigures& figures, std::string& cause) {
   const Day wholeMonths = firstMonth == figures.first ? firstMonth : nextStep(Step::Month, firstMonth);
   const bool months = wholeMonths < end;
   const Day afterLastMonth = nextStep(Step::Month, stepStart(Step::Month, figures.last));
+  // Added up here rather than grouped by SQLite, for the same reason as the
+  // drills: ten years are some fifty thousand month counts.
   Statement query = db.prepare(
-      "SELECT dividend, divisor, sum(shown), sum(missed) FROM ("
-      " SELECT dividend, divisor, shown, missed FROM fact_months WHERE month >= ?3 AND month <= ?4"
+      "SELECT dividend, divisor, shown, missed FROM fact_months WHERE month >= ?3 AND month <= ?4"
       " UNION ALL" +
-          problemsShown("?1", "?2", "1") + " UNION ALL" + problemsShown("?5", "?6", "-1") +
-          ") GROUP BY 1, 2 HAVING sum(shown) > 0 ORDER BY 1, 2",
+          problemsShown("?1", "?2", "1") + " UNION ALL" + problemsShown("?5", "?6", "-1"),
       cause);
   if (!query) return false;
   const auto month = [](Day day) { return isoDay(day).substr(0, 7); };
@@ -110,11 +130,19 @@ bool readFacts(Database& db, ProgressFigures& figures, std::string& cause) {
       .bind(4, month(figures.last))
       .bind(5, secondsOf(months ? end : afterLastMonth))
       .bind(6, secondsOf(afterLastMonth));
-  while (query.step())
-    figures.facts.push_back({static_cast<std::int32_t>(query.integer(0)),
-                             static_cast<std::int32_t>(query.integer(1)), query.integer(2),
-                             query.integer(3)});
+  std::map<std::pair<std::int64_t, std::int64_t>, FactCount> facts;
+  while (query.step()) {
+    FactCount& fact = facts[{query.integer(0), query.integer(1)}];
+    fact.shown += query.integer(2);
+    fact.missed += query.integer(3);
+  }
   if (!query.done()) return cause = db.lastError(), false;
+  for (auto& [key, fact] : facts) {
+    if (fact.shown <= 0) continue;
+    fact.dividend = static_cast<std::int32_t>(key.first);
+    fact.divisor = static_cast<std::int32_t>(key.second);
+    figures.facts.push_back(fact);
+  }
   return true;
 }
 
