@@ -22,8 +22,10 @@
 #include "files/WholeFile.h"
 #include "records/Comparison.h"
 #include "records/Forget.h"
+#include "records/Milestones.h"
 #include "records/Reading.h"
 #include "qt/TeacherDialogs.h"
+#include "qt/recordspage/Certificate.h"
 #include "qt/recordspage/ClassView.h"
 #include "qt/recordspage/DrillsView.h"
 #include "qt/recordspage/FactMap.h"
@@ -107,6 +109,11 @@ void RecordsPage::buildControls() {
   savePdf_->setObjectName("saveReport");
   connect(print_, &QPushButton::clicked, this, [this] { printReport(); });
   connect(savePdf_, &QPushButton::clicked, this, [this] { saveReportAsPdf(); });
+  certificate_ = new QPushButton(QString::fromUtf8("しょうじょうを作る…"));
+  certificate_->setObjectName("certificate");
+  certificate_->setToolTip(QString::fromUtf8("7日つづけて練習した、1回で正解が100問になった、まちがいノートの問題を"
+                                             "おぼえた、という記録があると作れます。"));
+  connect(certificate_, &QPushButton::clicked, this, [this] { saveCertificate(); });
 
   pupils_ = new QComboBox;
   pupils_->setObjectName("pupil");
@@ -128,6 +135,7 @@ void RecordsPage::buildControls() {
   top->addStretch();
   top->addWidget(print_);
   top->addWidget(savePdf_);
+  top->addWidget(certificate_);
 
   status_ = new QLabel;
   status_->setObjectName("recordStatus");
@@ -214,6 +222,7 @@ void RecordsPage::showSource(int index) {
   name_->setEnabled(index == 0);
   print_->setEnabled(false);
   savePdf_->setEnabled(false);
+  certificate_->setEnabled(index == 0);
   if (opened_) redraw();
 }
 
@@ -296,6 +305,7 @@ void RecordsPage::redraw() {
   const bool something = figures_ && figures_->drills > 0;
   print_->setEnabled(something);
   savePdf_->setEnabled(something);
+  certificate_->setEnabled(static_cast<bool>(record_.db));  // milestones are of the whole record
 
   // Only the section on show is drawn now; the others when they are chosen.
   std::fill(stale_.begin(), stale_.end(), true);
@@ -394,9 +404,33 @@ void RecordsPage::printReport() {
 
 void RecordsPage::saveReportAsPdf() {
   if (!figures_) return;
-  const QString name = QString::fromUtf8("ドリモ_レポート_%1.pdf").arg(text(records::isoDay(figures_->last)));
-  const QString path = choosePdfFile(QDir(saveFolder()).filePath(name));
-  if (path.isEmpty()) return;
+  writePdf(QString::fromUtf8("ドリモ_レポート_%1.pdf").arg(text(records::isoDay(figures_->last))),
+           QString::fromUtf8("ドリモ 学習のようす"),
+           [this](QPagedPaintDevice& device) { return paintReport(device); });
+}
+
+void RecordsPage::saveCertificate() {
+  if (!record_.db) return;
+  std::string cause;
+  const records::Moment now = clock();
+  const std::optional<records::Milestones> reached = records::readMilestones(*record_.db, now, cause);
+  if (!reached) return showError(QString::fromUtf8("記録を読めませんでした。"), text(cause));
+  QStringList lines;
+  for (const std::string& line : records::milestoneLines(*reached)) lines << text(line);
+  if (lines.isEmpty())
+    return showError(QString::fromUtf8(
+        "しょうじょうになる記録は、まだありません。7日つづけて練習する、1回で正解が100問になる、"
+        "まちがいノートの問題をおぼえる、のどれかで作れます。"));
+  const CertificateContent content{name_->text().trimmed(), lines, records::localDay(now)};
+  writePdf(QString::fromUtf8("ドリモ_しょうじょう_%1.pdf").arg(text(records::isoDay(content.day))),
+           QString::fromUtf8("ドリモ しょうじょう"),
+           [&content](QPagedPaintDevice& device) { return paintCertificate(device, content); });
+}
+
+bool RecordsPage::writePdf(const QString& suggestedName, const QString& title,
+                           const std::function<bool(QPagedPaintDevice&)>& paint) {
+  const QString path = choosePdfFile(QDir(saveFolder()).filePath(suggestedName));
+  if (path.isEmpty()) return false;
   // Made in memory, written whole: a failure leaves any earlier file as it was.
   QByteArray pdf;
   {
@@ -406,20 +440,25 @@ void RecordsPage::saveReportAsPdf() {
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     writer.setResolution(300);
-    writer.setTitle(QString::fromUtf8("ドリモ 学習のようす"));
-    if (!paintReport(writer))
-      return showError(QString::fromUtf8("レポートを作れませんでした。"));
+    writer.setTitle(title);
+    if (!paint(writer)) {
+      showError(QString::fromUtf8("%1を作れませんでした。").arg(title));
+      return false;
+    }
   }
   const files::WriteResult written =
       files::writeWhole(path.toStdString(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
                         {.replaceReadOnly = true});
-  if (!written)
-    return showError(QString::fromUtf8("「%1」に保存できませんでした。フォルダがあるか、そこに書き込めるかを確かめてください。")
-                         .arg(QFileInfo(path).fileName()),
-                     text(written.cause));
-  // Where it went, beside the period it is of.
-  status_->setText(QString::fromUtf8("%1〜%2　レポートを %3 に保存しました。")
-                       .arg(dayText(figures_->first), dayText(figures_->last), QDir::toNativeSeparators(path)));
+  if (!written) {
+    showError(QString::fromUtf8("「%1」に保存できませんでした。フォルダがあるか、そこに書き込めるかを確かめてください。")
+                  .arg(QFileInfo(path).fileName()),
+              text(written.cause));
+    return false;
+  }
+  // Where it went, beside the period on show.
+  status_->setText(QString::fromUtf8("%1〜%2　%3 を %4 に保存しました。")
+                       .arg(dayText(shown_.first), dayText(shown_.last), title, QDir::toNativeSeparators(path)));
+  return true;
 }
 
 void RecordsPage::showError(const QString& message, const QString& detail) {

@@ -57,6 +57,9 @@ class RecordsPage : public QWidget {
   // The report: on a printer chosen in the system's dialog, or as a PDF file.
   void printReport();
   void saveReportAsPdf();
+  // A certificate of what the record shows was reached, as a PDF file; said
+  // when nothing is reached yet.
+  void saveCertificate();
   // Draws the report on a printer or PDF writer already set up; false if
   // there is nothing to report or the device would not start.
   bool paintReport(QPagedPaintDevice& device) const;
@@ -106,6 +109,10 @@ class RecordsPage : public QWidget {
   void switchRecording(bool on);
   void forgetEverything();
   void showError(const QString& message, const QString& detail = {});
+  // Paints into a PDF in memory and writes it whole to a file chosen; says
+  // where it went. False if nothing was written.
+  bool writePdf(const QString& suggestedName, const QString& title,
+                const std::function<bool(QPagedPaintDevice&)>& paint);
   // The report of the figures on show; only while there are some.
   ReportContent reportContent() const;
 
@@ -128,6 +135,7 @@ class RecordsPage : public QWidget {
   QLineEdit* name_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* savePdf_ = nullptr;
+  QPushButton* certificate_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* change_ = nullptr;  // getting better? in one sentence, or hidden
   QListWidget* sections_ = nullptr;

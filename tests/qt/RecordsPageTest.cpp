@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -310,6 +311,38 @@ TEST_F(RecordsPageTest, EveryColumnIsWholeOnASmallScreen) {
   }
   child<QListWidget>(*page, "sections")->setCurrentRow(2);  // the two maps side by side
   EXPECT_LE(page->minimumSizeHint().width(), 1366);
+}
+
+// A week of practice in a row becomes a certificate with the child's name.
+TEST_F(RecordsPageTest, AWeekInARowMakesACertificate) {
+  writeSmallRecord();
+  auto page = shownPage();
+  QString said;
+  page->choosePdfFile = [&](const QString&) { return folder_.path() + "/none.pdf"; };
+  QTest::mouseClick(child<QPushButton>(*page, "certificate"), Qt::LeftButton);
+  auto* box = page->findChild<QMessageBox*>("error");
+  ASSERT_NE(box, nullptr);  // three drills reach nothing yet
+  EXPECT_TRUE(box->text().contains(QString::fromUtf8("まだありません")));
+  EXPECT_FALSE(QFile::exists(folder_.path() + "/none.pdf"));
+
+  std::vector<records::Event> events;
+  for (int back = 7; back >= 1; --back) {
+    const records::Day day = handmade::date(2026, 3, 3) - std::chrono::days(back);
+    handmade::drill(events, 100 + back, "even", handmade::msAt(day, 19, 0), handmade::Japan, {{12, 3, 0}},
+                    records::Results{1, 0, 100, 5}, handmade::msAt(day, 19, 1));
+  }
+  addDrills(events);
+  page->reload();
+  child<QLineEdit>(*page, "pupilName")->setText(QString::fromUtf8("はなこ"));
+  const QString pdf = folder_.path() + "/certificate.pdf";
+  page->choosePdfFile = [&](const QString&) { return pdf; };
+  QTest::mouseClick(child<QPushButton>(*page, "certificate"), Qt::LeftButton);
+  QProcess text;
+  text.start("pdftotext", {pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(20000));
+  const QString words = QString::fromUtf8(text.readAllStandardOutput());
+  for (const char* expected : {"しょうじょう", "はなこ", "8日つづけて練習しました", "2026/03/03"})
+    EXPECT_TRUE(words.contains(QString::fromUtf8(expected))) << expected << " in " << words.toStdString();
 }
 
 // A computer shared by two children: the page chooses whose record it shows.
