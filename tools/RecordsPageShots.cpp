@@ -1,7 +1,7 @@
 // The records page "きろく", offscreen, over a record file: the time from
 // opening the page to its plots drawn, the time a change of period takes
 // to draw again, each section grabbed to PNG for every period, and the
-// report written as a PDF.
+// report and the certificate written as PDFs.
 //   drimo_records_page_shots RECORD FOLDER [--today YYYY-MM-DD] [--name NAME] [--size WxH]
 // Without --today the page counts back from the last drill in the record.
 #include <QApplication>
@@ -154,5 +154,8 @@ int main(int argc, char** argv) {
     page.findChild<QLineEdit*>("pupilName")->setText(name);
     if (!page.paintReport(pdf)) return 1;
   }
+  // The certificate, when the record reaches one.
+  page.choosePdfFile = [&folder](const QString&) { return folder + "/records-certificate.pdf"; };
+  page.saveCertificate();
   return 0;
 }

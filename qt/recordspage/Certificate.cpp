@@ -22,6 +22,18 @@ QFont font(double pixels, bool bold = false) {
   return f;
 }
 
+// One line at the size given, or smaller until it fits the width.
+void drawLine(QPainter& painter, const QRectF& box, const QString& text, double pixels, bool bold = false) {
+  QFont fitted = font(pixels, bold);
+  painter.setFont(fitted);
+  const double width = painter.boundingRect(QRectF(0, 0, 1e6, box.height()), Qt::AlignCenter, text).width();
+  if (width > box.width()) {
+    fitted.setPixelSize(std::max(1, static_cast<int>(pixels * box.width() / width)));
+    painter.setFont(fitted);
+  }
+  painter.drawText(box, Qt::AlignCenter, text);
+}
+
 }  // namespace
 
 bool paintCertificate(QPagedPaintDevice& device, const CertificateContent& content) {
@@ -43,16 +55,14 @@ bool paintCertificate(QPagedPaintDevice& device, const CertificateContent& conte
   painter.drawText(QRectF(0, 120, Width, 160), Qt::AlignCenter, QString::fromUtf8("しょうじょう"));
 
   painter.setPen(Qt::black);
-  painter.setFont(font(64, true));
   const QString name = content.name.isEmpty() ? QString::fromUtf8("　　　　　　") : content.name;
-  painter.drawText(QRectF(100, 340, Width - 200, 100), Qt::AlignCenter, name + QString::fromUtf8(" さん"));
+  drawLine(painter, QRectF(100, 340, Width - 200, 100), name + QString::fromUtf8(" さん"), 64, true);
   painter.setPen(QPen(Qt::black, 2));
   painter.drawLine(QPointF(200, 445), QPointF(Width - 200, 445));
 
-  painter.setFont(font(44));
   double y = 520;
   for (const QString& line : content.lines) {
-    painter.drawText(QRectF(100, y, Width - 200, 80), Qt::AlignCenter | Qt::TextWordWrap, line + QString::fromUtf8("。"));
+    drawLine(painter, QRectF(100, y, Width - 200, 80), line + QString::fromUtf8("。"), 44);
     y += 100;
   }
   painter.setFont(font(48, true));
