@@ -25,7 +25,8 @@ std::string drimoProgram() {
   if (length > 0) {
     std::string program(path, static_cast<std::size_t>(length));
     program = program.substr(0, program.rfind('/') + 1) + "drimo";
-    if (::access(program.c_str(), X_OK) == 0 && program.find('"') == std::string::npos) return program;
+    if (::access(program.c_str(), X_OK) == 0 && program.find('"') == std::string::npos)
+      return program;
   }
   return "drimo";
 }
@@ -40,7 +41,8 @@ int add(const Call& call, const std::string& name) {
   const std::string entry = pupilDesktopFile(call.location, name);
   const std::string folder = entry.substr(0, entry.rfind('/'));
   if (!records::makeFolder(folder, cause)) return call.fail(cause);
-  const files::WriteResult written = files::writeWhole(entry, pupilDesktopEntry(name, drimoProgram()));
+  const files::WriteResult written =
+      files::writeWhole(entry, pupilDesktopEntry(name, drimoProgram()));
   if (!written) return call.fail("cannot write " + entry + ": " + written.cause);
   call.out << name << " has a record of their own in " << own.folder << "\n"
            << "Start: drimo --pupil \"" << name << "\" (the desktop menu has \"ドリモ（" << name
@@ -52,8 +54,8 @@ int remove(const Call& call, const std::string& name, bool asked) {
   const std::optional<records::Location> own = records::addedPupil(call.location, name);
   if (!own) return call.fail("no child named " + shown(name) + " on this computer");
   if (asked) {
-    call.out << "Delete the record of " << name << " and their desktop entry? This cannot be undone. [y/N] "
-             << std::flush;
+    call.out << "Delete the record of " << name
+             << " and their desktop entry? This cannot be undone. [y/N] " << std::flush;
     std::string answer;
     std::getline(call.in, answer);
     if (answer != "y" && answer != "Y" && answer != "yes") {
@@ -102,10 +104,18 @@ std::string pupilDesktopEntry(const std::string& name, const std::string& drimo)
   const std::string pupil = "--pupil \"" + name + "\"";
   return "[Desktop Entry]\n"
          "Type=Application\n"
-         "Name=ドリモ（" + name + "）\n"
-         "Comment=Division practice recorded for " + name + "\n"
-         "Comment[ja]=" + name + "さんの記録でわり算を練習します\n"
-         "Exec=\"" + drimo + "\" " + pupil + "\n"
+         "Name=ドリモ（" +
+         name +
+         "）\n"
+         "Comment=Division practice recorded for " +
+         name +
+         "\n"
+         "Comment[ja]=" +
+         name +
+         "さんの記録でわり算を練習します\n"
+         "Exec=\"" +
+         drimo + "\" " + pupil +
+         "\n"
          "Icon=io.github.drimo.Drimo\n"
          "Terminal=false\n"
          "StartupWMClass=drimo\n"
@@ -113,8 +123,11 @@ std::string pupilDesktopEntry(const std::string& name, const std::string& drimo)
          "Actions=review;\n"
          "\n"
          "[Desktop Action review]\n"
-         "Name=ドリモ ふくしゅう（" + name + "）\n"
-         "Exec=\"" + drimo + "\" --review " + pupil + "\n";
+         "Name=ドリモ ふくしゅう（" +
+         name +
+         "）\n"
+         "Exec=\"" +
+         drimo + "\" --review " + pupil + "\n";
 }
 
 int runPupils(const Call& call) {
@@ -130,9 +143,12 @@ int runPupils(const Call& call) {
   bool asked = true;
   std::optional<std::string> name;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--yes" && args[0] == "remove") asked = false;
-    else if (!name) name = args[i];
-    else return call.usage("pupils " + args[0] + " takes one name");
+    if (args[i] == "--yes" && args[0] == "remove")
+      asked = false;
+    else if (!name)
+      name = args[i];
+    else
+      return call.usage("pupils " + args[0] + " takes one name");
   }
   if (!name) return call.usage("pupils " + args[0] + " needs a name");
   if (const std::string fault = records::pupilNameFault(*name); !fault.empty())

@@ -272,9 +272,12 @@ struct Subcommand {
 
 constexpr Subcommand Subcommands[] = {
     {"list", "list                          the drills, newest first", list},
-    {"show", "show ID                       every problem of a drill, its wrong digits and times", show},
-    {"export", "export [--csv|--json] [-o FILE]  every drill: JSON Lines (the default) or CSV", exportRecords},
-    {"import", "import FILE                   adds the drills of an export not yet recorded", importRecords},
+    {"show", "show ID                       every problem of a drill, its wrong digits and times",
+     show},
+    {"export", "export [--csv|--json] [-o FILE]  every drill: JSON Lines (the default) or CSV",
+     exportRecords},
+    {"import", "import FILE                   adds the drills of an export not yet recorded",
+     importRecords},
     {"forget", "forget [--yes]                deletes every record (asks first)", forget},
     {"off", "off                           stops recording", switchOff},
     {"on", "on                            records again", switchOn},
@@ -297,8 +300,8 @@ std::string recordsUsage() {
 }
 
 int runRecords(std::vector<std::string> args, std::optional<records::Location> location,
-               const records::server::SettingsPaths& settings, std::istream& in,
-               std::ostream& out, std::ostream& err) {
+               const records::server::SettingsPaths& settings, std::istream& in, std::ostream& out,
+               std::ostream& err) {
   // --pupil NAME: the record of a child added on this computer.
   std::optional<std::string> pupil;
   if (!args.empty() && args[0] == "--pupil") {
@@ -309,7 +312,8 @@ int runRecords(std::vector<std::string> args, std::optional<records::Location> l
     pupil = args[1];
     args.erase(args.begin(), args.begin() + 2);
     if (const std::string fault = records::pupilNameFault(*pupil); !fault.empty()) {
-      err << Program << ": cannot use the name '" << files::printable(*pupil) << "': " << fault << "\n";
+      err << Program << ": cannot use the name '" << files::printable(*pupil) << "': " << fault
+          << "\n";
       return BadCommandLine;
     }
     if (!args.empty() && forTheFamily(args[0])) {
@@ -337,7 +341,8 @@ int runRecords(std::vector<std::string> args, std::optional<records::Location> l
       err << Program << ": neither XDG_DATA_HOME nor HOME names a folder\n";
       return Failed;
     }
-    const Call call{{args.begin() + 1, args.end()}, *location, settings, in, out, err, pupil.has_value()};
+    const Call call{
+        {args.begin() + 1, args.end()}, *location, settings, in, out, err, pupil.has_value()};
     return s.run(call);
   }
   err << Program << ": unknown command " << files::printable(args[0]) << "\n" << recordsUsage();

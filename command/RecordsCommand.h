@@ -18,8 +18,8 @@ namespace command {
 // record of a child added on this computer); location nullopt when there is
 // no home; settings, where the school server's settings files are.
 int runRecords(std::vector<std::string> args, std::optional<records::Location> location,
-               const records::server::SettingsPaths& settings, std::istream& in,
-               std::ostream& out, std::ostream& err);
+               const records::server::SettingsPaths& settings, std::istream& in, std::ostream& out,
+               std::ostream& err);
 
 std::string recordsUsage();
 

@@ -1,10 +1,9 @@
 // Start-up: set up the application, create the main window, run until it is
 // closed. The learning record listens to the drill and opens its file only
 // once the first frame is on screen; then, when settings name a school
-// server, the helper that sends to it starts beside the window. With --review the same window reviews
-// the facts the notebook has due today; with --pupil NAME it records into
-// (and reviews) the record of a child added on this computer, and sends
-// nothing anywhere. No other option is taken.
+// server, the helper that sends to it starts beside the window. With --review the same window
+// reviews the facts the notebook has due today; with --pupil NAME it records into (and reviews) the
+// record of a child added on this computer, and sends nothing anywhere. No other option is taken.
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -46,11 +45,13 @@ std::optional<Choice> chosenProgram(int argc, char** argv) {
 // The record to keep: the family's, or that of the child named (who must
 // have been added on this computer). Nothing when the child is unknown
 // (said on standard error).
-std::optional<std::optional<records::Location>> recordPlace(const std::optional<std::string>& pupil) {
+std::optional<std::optional<records::Location>> recordPlace(
+    const std::optional<std::string>& pupil) {
   std::optional<records::Location> family = records::locate();
   if (!pupil) return family;
   const std::string fault = records::pupilNameFault(*pupil);
-  std::optional<records::Location> own = family ? records::addedPupil(*family, *pupil) : std::nullopt;
+  std::optional<records::Location> own =
+      family ? records::addedPupil(*family, *pupil) : std::nullopt;
   if (own) return own;
   std::cerr << "drimo: no child named '" << files::printable(*pupil) << "' on this computer ("
             << (fault.empty() ? "add one with: drimo-records pupils add NAME" : fault) << ")\n";

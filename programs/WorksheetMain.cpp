@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "command/NotebookSheet.h"
-#include "files/Printable.h"
 #include "command/SheetCommand.h"
+#include "files/Printable.h"
 #include "qt/Application.h"
 #include "qt/teacherwindow/RunTeacherWindow.h"
 #include "records/Location.h"
@@ -29,7 +29,8 @@ std::string recordFile() {
 // error) for a name no child here has.
 std::optional<std::string> pupilRecordFile(const std::string& name) {
   const std::optional<records::Location> family = records::locate();
-  if (const auto own = family ? records::addedPupil(*family, name) : std::nullopt) return own->file();
+  if (const auto own = family ? records::addedPupil(*family, name) : std::nullopt)
+    return own->file();
   std::cerr << "drimo-worksheet: no child named '" << files::printable(name)
             << "' on this computer (add one with: drimo-records pupils add NAME)\n";
   return std::nullopt;
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
   const auto* parsedRequest = std::get_if<command::PrintRequest>(&parsed);
   if (!parsedRequest) return command::answerWithoutPrinting(parsed, std::cout, std::cerr);
   command::PrintRequest request = *parsedRequest;
-  const std::optional<std::string> file = request.pupil ? pupilRecordFile(*request.pupil) : recordFile();
+  const std::optional<std::string> file =
+      request.pupil ? pupilRecordFile(*request.pupil) : recordFile();
   if (!file) return command::BadCommandLine;
   if (const auto cause = command::fillNotebookFacts(request.order, *file, records::now())) {
     std::cerr << "drimo-worksheet: the learning record cannot be read: " << *cause << "\n";

@@ -1,8 +1,8 @@
 #include "records/Comparison.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,7 +10,7 @@ namespace records {
 namespace {
 
 struct Stretch {
-  int days;  // the period's
+  int days;   // the period's
   int steps;  // of its trend, on each side
   const char* recent;
   const char* before;
@@ -30,7 +30,9 @@ struct Side {
     firstTry += p.firstTry;
     seconds += p.seconds;
   }
-  double rate() const { return 100.0 * static_cast<double>(firstTry) / static_cast<double>(problems); }
+  double rate() const {
+    return 100.0 * static_cast<double>(firstTry) / static_cast<double>(problems);
+  }
   double perProblem() const { return static_cast<double>(seconds) / static_cast<double>(problems); }
 };
 
@@ -42,7 +44,9 @@ std::optional<Change> recentChange(const ProgressFigures& figures, const Progres
     if (s.days == period.days) stretch = &s;
   if (!stretch) return std::nullopt;
   // The newest steps of the trend (today's the last), and as many before them.
-  const auto stepBefore = [&](Day start) { return stepStart(period.trend, start - std::chrono::days(1)); };
+  const auto stepBefore = [&](Day start) {
+    return stepStart(period.trend, start - std::chrono::days(1));
+  };
   Day recentStart = stepStart(period.trend, figures.last);
   for (int i = 1; i < stretch->steps; ++i) recentStart = stepBefore(recentStart);
   Day beforeStart = recentStart;
@@ -53,8 +57,10 @@ std::optional<Change> recentChange(const ProgressFigures& figures, const Progres
   for (const TrendLine& line : figures.trend) {
     Side recent, before;
     for (const TrendPoint& p : line.points) {
-      if (p.start >= recentStart) recent.add(p);
-      else if (p.start >= beforeStart) before.add(p);
+      if (p.start >= recentStart)
+        recent.add(p);
+      else if (p.start >= beforeStart)
+        before.add(p);
     }
     if (recent.problems < ProblemsToCompare || before.problems < ProblemsToCompare) continue;
     const double weight = static_cast<double>(std::min(recent.problems, before.problems));
@@ -74,11 +80,10 @@ std::string changeSentence(const Change& change) {
                                ? std::string("1問あたりの時間は かわらず")
                                : std::string("1問あたり ") + seconds + "秒 " +
                                      (change.fasterSeconds > 0 ? "はやく" : "おそく");
-  const std::string rate =
-      change.ratePoints == 0
-          ? std::string("1回で正解は かわりません")
-          : "1回で正解が " + std::to_string(std::abs(change.ratePoints)) + "% " +
-                (change.ratePoints > 0 ? "ふえました" : "へりました");
+  const std::string rate = change.ratePoints == 0
+                               ? std::string("1回で正解は かわりません")
+                               : "1回で正解が " + std::to_string(std::abs(change.ratePoints)) +
+                                     "% " + (change.ratePoints > 0 ? "ふえました" : "へりました");
   if (change.fasterSeconds == 0 && change.ratePoints == 0)
     return std::string(change.recent) + "は、" + change.before +
            "と くらべて 1問あたりの時間も 1回で正解も かわりません。";

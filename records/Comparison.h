@@ -14,8 +14,8 @@
 namespace records {
 
 struct Change {
-  const char* recent;   // "この1週間"
-  const char* before;   // "その前の1週間"
+  const char* recent;        // "この1週間"
+  const char* before;        // "その前の1週間"
   double fasterSeconds = 0;  // per problem; below zero, slower
   int ratePoints = 0;        // first-try rate, in points of a percent; below zero, fewer
 };

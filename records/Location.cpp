@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +36,8 @@ std::string pupilNameFault(const std::string& name) {
   for (std::size_t i = 0; i < name.size();) {
     const auto c = static_cast<unsigned char>(name[i]);
     if (c < 0x80) {
-      const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      const bool letterOrDigit =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
       if (!(letterOrDigit || c == ' ' || c == '_' || c == '-' || c == '.'))
         return "the name holds a character other than letters, digits, spaces, '_', '-' and '.'";
       ++i;
@@ -47,7 +47,8 @@ std::string pupilNameFault(const std::string& name) {
     const int length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
     if (length == 0 || i + length > name.size()) return "the name is not valid UTF-8";
     for (int k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) return "the name is not valid UTF-8";
+      if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80)
+        return "the name is not valid UTF-8";
     if (c == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0)
       return "the name holds a control character";
     i += static_cast<std::size_t>(length);

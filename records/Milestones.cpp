@@ -26,7 +26,9 @@ std::string grouped(std::int64_t n) {
 // The end of today in milliseconds since 1970, in the offset of now.
 std::int64_t endOfToday(const Moment& now) {
   const Day today = localDay(now);
-  return (sys_seconds(today + days(1)).time_since_epoch().count() - std::int64_t{now.offsetMinutes} * 60) * 1000;
+  return (sys_seconds(today + days(1)).time_since_epoch().count() -
+          std::int64_t{now.offsetMinutes} * 60) *
+         1000;
 }
 
 // Today and the days before it with a drill, counted back until a day
@@ -79,7 +81,8 @@ bool readFactsLearnt(Database& db, const Moment& now, Milestones& reached, std::
   if (!missed.step()) return cause = db.lastError(), false;
   const auto notebook = readNotebook(db, localDay(now), {}, cause);
   if (!notebook) return false;
-  reached.factsLearnt = std::max<std::int64_t>(0, missed.integer(0) - static_cast<std::int64_t>(notebook->size()));
+  reached.factsLearnt =
+      std::max<std::int64_t>(0, missed.integer(0) - static_cast<std::int64_t>(notebook->size()));
   return true;
 }
 
@@ -90,9 +93,10 @@ std::vector<std::string> milestoneLines(const Milestones& reached) {
   if (reached.daysInARow >= DaysForAStreak)
     lines.push_back(std::to_string(reached.daysInARow) + "日つづけて練習しました");
   if (reached.firstTryProblems >= ProblemsForAMilestone)
-    lines.push_back("1回で正解した問題が " +
-                    grouped(reached.firstTryProblems / ProblemsForAMilestone * ProblemsForAMilestone) +
-                    "問になりました");
+    lines.push_back(
+        "1回で正解した問題が " +
+        grouped(reached.firstTryProblems / ProblemsForAMilestone * ProblemsForAMilestone) +
+        "問になりました");
   if (reached.factsLearnt > 0)
     lines.push_back("まちがいノートの問題を " + grouped(reached.factsLearnt) + "問 おぼえました");
   return lines;

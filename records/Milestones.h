@@ -16,7 +16,7 @@
 namespace records {
 
 struct Milestones {
-  int daysInARow = 0;                // practised every day up to today (or yesterday)
+  int daysInARow = 0;                 // practised every day up to today (or yesterday)
   std::int64_t firstTryProblems = 0;  // right at the first try, ever
   std::int64_t factsLearnt = 0;       // missed once, and out of the notebook since
 };

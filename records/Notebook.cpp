@@ -110,7 +110,8 @@ std::optional<std::vector<NotebookFact>> readNotebook(Database& db, Day today,
     const auto divisor = static_cast<std::int32_t>(missed.integer(1));
     bool ok = true;
     std::optional<std::int64_t> lastMissMs = missed.integer(2);
-    if (*lastMissMs >= end - WidestOffsetMs) lastMissMs = lastMissBy(lastMiss, dividend, divisor, today, ok);
+    if (*lastMissMs >= end - WidestOffsetMs)
+      lastMissMs = lastMissBy(lastMiss, dividend, divisor, today, ok);
     if (!ok) return cause = db.lastError(), std::nullopt;
     if (!lastMissMs) continue;
     Day missedOn{};

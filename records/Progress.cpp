@@ -38,8 +38,9 @@ std::string drillsBetween() {
 std::string problemsShown(const char* from, const char* to, const char* one) {
   return std::string(" SELECT p.dividend, p.divisor, ") + one + ", " + one +
          " * (p.first_try = 0) FROM drills d CROSS JOIN problems p ON p.drill_id = d.id WHERE" +
-         drillsNear(from, to) + "AND p.first_try IS NOT NULL AND p.shown_ms / 1000 + d.started_offset * 60 >= " +
-         from + " AND p.shown_ms / 1000 + d.started_offset * 60 < " + to;
+         drillsNear(from, to) +
+         "AND p.first_try IS NOT NULL AND p.shown_ms / 1000 + d.started_offset * 60 >= " + from +
+         " AND p.shown_ms / 1000 + d.started_offset * 60 < " + to;
 }
 
 std::int64_t secondsOf(Day day) { return sys_seconds(day).time_since_epoch().count(); }
@@ -94,8 +95,11 @@ bool readDrills(Database& db, const ProgressPeriod& period, ProgressFigures& fig
   std::vector<DrillDayCount> counts;
   for (auto& [key, run] : runs) {
     // A drill in another time zone can start a day before the one read last.
-    const auto earlier = [](const DrillDayCount& a, const DrillDayCount& b) { return a.day < b.day; };
-    if (!std::is_sorted(run.begin(), run.end(), earlier)) std::stable_sort(run.begin(), run.end(), earlier);
+    const auto earlier = [](const DrillDayCount& a, const DrillDayCount& b) {
+      return a.day < b.day;
+    };
+    if (!std::is_sorted(run.begin(), run.end(), earlier))
+      std::stable_sort(run.begin(), run.end(), earlier);
     for (DrillDayCount& count : run) {
       count.kind = key.first;
       count.finished = key.second;
@@ -112,7 +116,8 @@ bool readDrills(Database& db, const ProgressPeriod& period, ProgressFigures& fig
 bool readFacts(Database& db, ProgressFigures& figures, std::string& cause) {
   const Day end = figures.last + days(1);
   const Day firstMonth = stepStart(Step::Month, figures.first);
-  const Day wholeMonths = firstMonth == figures.first ? firstMonth : nextStep(Step::Month, firstMonth);
+  const Day wholeMonths =
+      firstMonth == figures.first ? firstMonth : nextStep(Step::Month, firstMonth);
   const bool months = wholeMonths < end;
   const Day afterLastMonth = nextStep(Step::Month, stepStart(Step::Month, figures.last));
   // Added up here rather than grouped by SQLite, for the same reason as the
@@ -171,10 +176,10 @@ bool readMostMissed(Database& db, ProgressFigures& figures, std::string& cause) 
 // The drills dated after the period's last day: a clock that was wrong, a
 // record brought from another computer.
 bool readLater(Database& db, ProgressFigures& figures, std::string& cause) {
-  Statement query = db.prepare(std::string("SELECT count(*), min(") + DrillLocal + "), max(" +
-                                   DrillLocal + ") FROM drills d WHERE d.started_ms >= (?1 - 86400) * 1000 AND " +
-                                   DrillLocal + " >= ?1",
-                               cause);
+  Statement query = db.prepare(
+      std::string("SELECT count(*), min(") + DrillLocal + "), max(" + DrillLocal +
+          ") FROM drills d WHERE d.started_ms >= (?1 - 86400) * 1000 AND " + DrillLocal + " >= ?1",
+      cause);
   if (!query) return false;
   query.bind(1, secondsOf(figures.last + days(1)));
   if (!query.step()) return cause = db.lastError(), false;
@@ -223,8 +228,9 @@ void countDrills(const ProgressPeriod& period, const std::vector<DrillDayCount>&
     figures.problems += figures.practice.back().problems;
     figures.seconds += figures.practice.back().seconds;
   }
-  std::stable_sort(figures.trend.begin(), figures.trend.end(),
-                   [](const TrendLine& a, const TrendLine& b) { return kindRank(a.kind) < kindRank(b.kind); });
+  std::stable_sort(
+      figures.trend.begin(), figures.trend.end(),
+      [](const TrendLine& a, const TrendLine& b) { return kindRank(a.kind) < kindRank(b.kind); });
 }
 
 std::vector<FactCount> mostMissedFacts(const std::vector<FactCount>& facts) {

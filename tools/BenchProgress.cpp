@@ -17,7 +17,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: drimo_bench_progress FILE [--today YYYY-MM-DD] [--period N] [--runs N]\n");
+    std::fprintf(stderr,
+                 "usage: drimo_bench_progress FILE [--today YYYY-MM-DD] [--period N] [--runs N]\n");
     return 2;
   }
   const char* day = nullptr;
@@ -45,11 +46,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", cause.c_str());
         return 1;
       }
-      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      times.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
     }
     std::sort(times.begin(), times.end());
-    std::printf("%s: median %.1f ms, slowest %.1f ms (%d runs)\n", period.caption, times[times.size() / 2],
-                times.back(), runs);
+    std::printf("%s: median %.1f ms, slowest %.1f ms (%d runs)\n", period.caption,
+                times[times.size() / 2], times.back(), runs);
   }
   return 0;
 }

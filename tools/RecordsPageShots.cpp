@@ -50,7 +50,9 @@ records::Moment today(const std::string& file, const char* day) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: drimo_records_page_shots RECORD FOLDER [--today YYYY-MM-DD] [--name NAME] [--size WxH]\n");
+    std::fprintf(stderr,
+                 "usage: drimo_records_page_shots RECORD FOLDER [--today YYYY-MM-DD] [--name NAME] "
+                 "[--size WxH]\n");
     return 2;
   }
   const std::string file = argv[1];
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
   for (int i = 3; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--today") == 0) day = argv[i + 1];
     if (std::strcmp(argv[i], "--name") == 0) name = QString::fromLocal8Bit(argv[i + 1]);
-    if (std::strcmp(argv[i], "--size") == 0 && std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2) {
+    if (std::strcmp(argv[i], "--size") == 0 &&
+        std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2) {
       std::fprintf(stderr, "--size takes WIDTHxHEIGHT, such as 1366x700\n");
       return 2;
     }

@@ -23,10 +23,12 @@ QFont font(double pixels, bool bold = false) {
 }
 
 // One line at the size given, or smaller until it fits the width.
-void drawLine(QPainter& painter, const QRectF& box, const QString& text, double pixels, bool bold = false) {
+void drawLine(QPainter& painter, const QRectF& box, const QString& text, double pixels,
+              bool bold = false) {
   QFont fitted = font(pixels, bold);
   painter.setFont(fitted);
-  const double width = painter.boundingRect(QRectF(0, 0, 1e6, box.height()), Qt::AlignCenter, text).width();
+  const double width =
+      painter.boundingRect(QRectF(0, 0, 1e6, box.height()), Qt::AlignCenter, text).width();
   if (width > box.width()) {
     fitted.setPixelSize(std::max(1, static_cast<int>(pixels * box.width() / width)));
     painter.setFont(fitted);
@@ -56,7 +58,8 @@ bool paintCertificate(QPagedPaintDevice& device, const CertificateContent& conte
 
   painter.setPen(Qt::black);
   const QString name = content.name.isEmpty() ? QString::fromUtf8("　　　　　　") : content.name;
-  drawLine(painter, QRectF(100, 340, Width - 200, 100), name + QString::fromUtf8(" さん"), 64, true);
+  drawLine(painter, QRectF(100, 340, Width - 200, 100), name + QString::fromUtf8(" さん"), 64,
+           true);
   painter.setPen(QPen(Qt::black, 2));
   painter.drawLine(QPointF(200, 445), QPointF(Width - 200, 445));
 
@@ -70,10 +73,12 @@ bool paintCertificate(QPagedPaintDevice& device, const CertificateContent& conte
                    QString::fromUtf8("よく がんばりました。"));
 
   painter.setFont(font(34));
-  painter.drawText(QRectF(100, height - 260, Width - 200, 60), Qt::AlignCenter, dayText(content.day));
+  painter.drawText(QRectF(100, height - 260, Width - 200, 60), Qt::AlignCenter,
+                   dayText(content.day));
   painter.setPen(Ink);
   painter.setFont(font(46, true));
-  painter.drawText(QRectF(100, height - 190, Width - 200, 70), Qt::AlignCenter, QString::fromUtf8("ドリモ"));
+  painter.drawText(QRectF(100, height - 190, Width - 200, 70), Qt::AlignCenter,
+                   QString::fromUtf8("ドリモ"));
   return painter.end();
 }
 

@@ -80,8 +80,9 @@ int valueLabelsWidth(QChart* chart) {
   const bool whole = format.endsWith('d') || format.endsWith('i');
   int widest = 0;
   for (double value : {axis->min(), axis->max()}) {
-    const QString label = whole ? QString::asprintf(format.toLatin1().constData(), static_cast<int>(value))
-                                : QString::asprintf(format.toLatin1().constData(), value);
+    const QString label =
+        whole ? QString::asprintf(format.toLatin1().constData(), static_cast<int>(value))
+              : QString::asprintf(format.toLatin1().constData(), value);
     widest = std::max(widest, QFontMetrics(axis->labelsFont()).horizontalAdvance(label));
   }
   return widest;
@@ -122,8 +123,10 @@ void addSeries(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbst
   chart->addAxis(across, Qt::AlignBottom);
   // The newest step's caption is centred on the plot's right edge: room for
   // its right half, so that it never runs past the chart.
-  if (auto* steps = qobject_cast<QCategoryAxis*>(across); steps && !steps->categoriesLabels().isEmpty()) {
-    const int half = QFontMetrics(steps->labelsFont()).horizontalAdvance(steps->categoriesLabels().back()) / 2;
+  if (auto* steps = qobject_cast<QCategoryAxis*>(across);
+      steps && !steps->categoriesLabels().isEmpty()) {
+    const int half =
+        QFontMetrics(steps->labelsFont()).horizontalAdvance(steps->categoriesLabels().back()) / 2;
     QMargins margins = chart->margins();
     margins.setRight(std::max(margins.right(), half + 2));
     chart->setMargins(margins);

@@ -53,13 +53,15 @@ QFont cellFont(const QTableWidget* table) {
 
 void sizeGrid(QTableWidget* table) {
   const QFontMetrics metrics = table->fontMetrics();
-  const int cellWidth = std::max(QFontMetrics(cellFont(table)).horizontalAdvance(countText(LargestCount)),
-                                 metrics.horizontalAdvance(QString::fromUtf8("÷9"))) + 10;
+  const int cellWidth =
+      std::max(QFontMetrics(cellFont(table)).horizontalAdvance(countText(LargestCount)),
+               metrics.horizontalAdvance(QString::fromUtf8("÷9"))) +
+      10;
   const int cellHeight = metrics.height() + 10;
   table->horizontalHeader()->setDefaultSectionSize(cellWidth);
   table->verticalHeader()->setDefaultSectionSize(cellHeight);
-  const int width = table->verticalHeader()->sizeHint().width() +
-                    cellWidth * table->columnCount() + 2 * table->frameWidth();
+  const int width = table->verticalHeader()->sizeHint().width() + cellWidth * table->columnCount() +
+                    2 * table->frameWidth();
   const int height = table->horizontalHeader()->sizeHint().height() +
                      cellHeight * table->rowCount() + 2 * table->frameWidth();
   table->setFixedSize(width, height);
@@ -172,7 +174,8 @@ void FactMap::show(const records::ProgressFigures& figures) {
       for (int c = 0; c < table->columnCount(); ++c) {
         const CellCount counted =
             countCell(facts_, cellFacts(grid, grid.firstDivisor + c, grid.firstQuotient + r));
-        auto* item = new QTableWidgetItem(counted.shown > 0 ? cellCountText(counted.missed) : QString());
+        auto* item =
+            new QTableWidgetItem(counted.shown > 0 ? cellCountText(counted.missed) : QString());
         item->setTextAlignment(Qt::AlignCenter);
         item->setFont(cellFont(table));
         item->setBackground(missColour(counted.missed, counted.shown));

@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QStyle>
-#include <algorithm>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace qtui {
 
@@ -34,18 +34,24 @@ QString percentText(std::int64_t part, std::int64_t whole) {
 
 QString stepText(records::Step step, records::Day start) {
   switch (step) {
-    case records::Step::Week: return dayText(start) + QString::fromUtf8("〜");
-    case records::Step::Month: return dayText(start).left(7);
-    case records::Step::Day: break;
+    case records::Step::Week:
+      return dayText(start) + QString::fromUtf8("〜");
+    case records::Step::Month:
+      return dayText(start).left(7);
+    case records::Step::Day:
+      break;
   }
   return dayText(start);
 }
 
 QString stepName(records::Step step) {
   switch (step) {
-    case records::Step::Week: return QString::fromUtf8("週");
-    case records::Step::Month: return QString::fromUtf8("月");
-    case records::Step::Day: break;
+    case records::Step::Week:
+      return QString::fromUtf8("週");
+    case records::Step::Month:
+      return QString::fromUtf8("月");
+    case records::Step::Day:
+      break;
   }
   return QString::fromUtf8("日");
 }
@@ -71,15 +77,18 @@ void fitWidth(QTableWidget* table) {
   // Measured here over every row: the view's own measure takes only the rows
   // it shows at the moment, which may be none yet.
   const QFontMetrics metrics = table->fontMetrics();
-  const int padding = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 6;
-  int width = 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table) + 4;
+  const int padding =
+      2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 6;
+  int width = 2 * table->frameWidth() +
+              table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table) + 4;
   for (int c = 0; c < table->columnCount(); ++c) {
     int column = table->horizontalHeader()->sectionSizeHint(c);
     for (int r = 0; r < table->rowCount(); ++r)
       if (const QTableWidgetItem* item = table->item(r, c))
         column = std::max(column, metrics.horizontalAdvance(item->text()) + padding);
     // The last column stretches, never below the header's default size.
-    if (c == table->columnCount() - 1) column = std::max(column, table->horizontalHeader()->defaultSectionSize());
+    if (c == table->columnCount() - 1)
+      column = std::max(column, table->horizontalHeader()->defaultSectionSize());
     width += column;
   }
   table->setFixedWidth(width);

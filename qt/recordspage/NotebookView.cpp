@@ -50,16 +50,19 @@ void NotebookView::show(const std::optional<std::vector<records::NotebookFact>>&
   due_.clear();
   if (facts)
     std::copy_if(facts->begin(), facts->end(), std::back_inserter(due_),
-                 [today](const records::NotebookFact& f) { return f.divisor > 0 && records::isDue(f, today); });
+                 [today](const records::NotebookFact& f) {
+                   return f.divisor > 0 && records::isDue(f, today);
+                 });
   reviewSheet_->setVisible(static_cast<bool>(makeReviewSheet));
   reviewSheet_->setEnabled(!due_.empty());
   // The command a child's own desktop entry runs, for a parent who starts it by hand.
   const QString command = pupil.isEmpty() ? QString("drimo --review")
                                           : QString("drimo --review --pupil \"%1\"").arg(pupil);
-  tonight_->setText(due_.empty() ? QString()
-                                 : QString::fromUtf8("きょうの問題は「ドリモ ふくしゅう」で練習できます"
-                                                     "（メニューから、または %1）。プリントにもできます。")
-                                       .arg(command));
+  tonight_->setText(due_.empty()
+                        ? QString()
+                        : QString::fromUtf8("きょうの問題は「ドリモ ふくしゅう」で練習できます"
+                                            "（メニューから、または %1）。プリントにもできます。")
+                              .arg(command));
   tonight_->setVisible(!due_.empty());
   std::vector<QStringList> rows;
   const int steps = static_cast<int>(std::size(records::ReviewGaps));

@@ -34,8 +34,8 @@ QFont font(double pixels, bool bold = false) {
 
 // Text in its box at the size given, or smaller until it fits the width:
 // a count of five digits stays whole in a cell made for two.
-void drawFitted(QPainter& painter, const QRectF& box, int flags, const QString& text,
-                double pixels, bool bold = false) {
+void drawFitted(QPainter& painter, const QRectF& box, int flags, const QString& text, double pixels,
+                bool bold = false) {
   QFont fitted = font(pixels, bold);
   painter.setFont(fitted);
   const double width = painter.boundingRect(QRectF(0, 0, 1e6, box.height()), flags, text).width();
@@ -81,7 +81,8 @@ void drawGrid(QPainter& painter, QPointF at, const FactGrid& grid,
       painter.drawRect(box);
       painter.setPen(Qt::black);
       if (count.shown > 0)
-        drawFitted(painter, box.adjusted(2, 0, -2, 0), Qt::AlignCenter, countText(count.missed), 13);
+        drawFitted(painter, box.adjusted(2, 0, -2, 0), Qt::AlignCenter, countText(count.missed),
+                   13);
     }
   }
   painter.setBrush(Qt::NoBrush);
@@ -113,8 +114,7 @@ void drawMostMissed(QPainter& painter, double top, const std::vector<records::Mi
     const QString cells[] = {
         QString::fromUtf8("%1. %2").arg(i + 1).arg(factText(fact.fact.dividend, fact.fact.divisor)),
         countText(fact.fact.missed) + QString::fromUtf8("回"),
-        countText(fact.fact.shown) + QString::fromUtf8("回"),
-        dayText(fact.lastMissed).mid(5)};
+        countText(fact.fact.shown) + QString::fromUtf8("回"), dayText(fact.lastMissed).mid(5)};
     for (std::size_t c = 0; c < std::size(Columns); ++c)
       drawFitted(painter, QRectF(Columns[c].left + left, y, Columns[c].width, 26),
                  Columns[c].align | Qt::AlignVCenter, cells[c], 15);

@@ -20,10 +20,6 @@
 #include <iterator>
 
 #include "files/WholeFile.h"
-#include "records/Comparison.h"
-#include "records/Forget.h"
-#include "records/Milestones.h"
-#include "records/Reading.h"
 #include "qt/TeacherDialogs.h"
 #include "qt/recordspage/Certificate.h"
 #include "qt/recordspage/ClassView.h"
@@ -35,6 +31,10 @@
 #include "qt/recordspage/ProgressReport.h"
 #include "qt/recordspage/RecordFileView.h"
 #include "qt/recordspage/TrendView.h"
+#include "records/Comparison.h"
+#include "records/Forget.h"
+#include "records/Milestones.h"
+#include "records/Reading.h"
 
 namespace qtui {
 namespace {
@@ -111,8 +111,9 @@ void RecordsPage::buildControls() {
   connect(savePdf_, &QPushButton::clicked, this, [this] { saveReportAsPdf(); });
   certificate_ = new QPushButton(QString::fromUtf8("しょうじょうを作る…"));
   certificate_->setObjectName("certificate");
-  certificate_->setToolTip(QString::fromUtf8("7日つづけて練習した、1回で正解が100問になった、まちがいノートの問題を"
-                                             "おぼえた、という記録があると作れます。"));
+  certificate_->setToolTip(
+      QString::fromUtf8("7日つづけて練習した、1回で正解が100問になった、まちがいノートの問題を"
+                        "おぼえた、という記録があると作れます。"));
   connect(certificate_, &QPushButton::clicked, this, [this] { saveCertificate(); });
 
   pupils_ = new QComboBox;
@@ -155,7 +156,7 @@ void RecordsPage::buildControls() {
   facts_->history = [this](const records::FactRange& range) {
     std::string cause;
     return record_.db ? records::factHistory(*record_.db, range, HistoryMonths,
-                                                   records::localDay(clock()), cause)
+                                             records::localDay(clock()), cause)
                       : std::vector<records::FactMonth>{};
   };
   drills_->problemsOf = [this](std::int64_t drill) {
@@ -353,8 +354,9 @@ void RecordsPage::showRecord() {
   if (record_.newer)
     notes << QString::fromUtf8("新しいドリモで作られた記録です。読むだけで、書き込みません。");
   if (figures_ && figures_->later.drills > 0)
-    notes << QString::fromUtf8("きょうより後の日付のドリルが %1回あります（%2〜%3）。パソコンの時計が"
-                               "ずれていたのかもしれません。どの期間の数にも入れていません。")
+    notes << QString::fromUtf8(
+                 "きょうより後の日付のドリルが %1回あります（%2〜%3）。パソコンの時計が"
+                 "ずれていたのかもしれません。どの期間の数にも入れていません。")
                  .arg(countText(figures_->later.drills), dayText(figures_->later.first),
                       dayText(figures_->later.last));
   else if (!record_.db && !record_.cause.empty())
@@ -413,7 +415,8 @@ void RecordsPage::saveCertificate() {
   if (!record_.db) return;
   std::string cause;
   const records::Moment now = clock();
-  const std::optional<records::Milestones> reached = records::readMilestones(*record_.db, now, cause);
+  const std::optional<records::Milestones> reached =
+      records::readMilestones(*record_.db, now, cause);
   if (!reached) return showError(QString::fromUtf8("記録を読めませんでした。"), text(cause));
   QStringList lines;
   for (const std::string& line : records::milestoneLines(*reached)) lines << text(line);
@@ -456,8 +459,9 @@ bool RecordsPage::writePdf(const QString& suggestedName, const QString& title,
     return false;
   }
   // Where it went, beside the period on show.
-  status_->setText(QString::fromUtf8("%1〜%2　%3 を %4 に保存しました。")
-                       .arg(dayText(shown_.first), dayText(shown_.last), title, QDir::toNativeSeparators(path)));
+  status_->setText(
+      QString::fromUtf8("%1〜%2　%3 を %4 に保存しました。")
+          .arg(dayText(shown_.first), dayText(shown_.last), title, QDir::toNativeSeparators(path)));
   return true;
 }
 

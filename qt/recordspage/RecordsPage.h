@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
+#include "qt/recordspage/ProgressReport.h"
 #include "records/Notebook.h"
 #include "records/Progress.h"
 #include "records/RecordState.h"
-#include "qt/recordspage/ProgressReport.h"
 
 class QComboBox;
 class QHBoxLayout;

@@ -53,10 +53,10 @@ void drawTrend(QChart* chart, const TrendMeasure& measure, const records::Progre
 TrendView::TrendView(QWidget* parent) : QWidget(parent) {
   rate_ = chartView("rateChart", QString::fromUtf8("1回で正解した割合のグラフ"));
   speed_ = chartView("speedChart", QString::fromUtf8("1問にかかった秒数のグラフ"));
-  table_ = figureTable("trendTable", QString::fromUtf8("のびぐあいの表"),
-                       {QString::fromUtf8("期間"), QString::fromUtf8("種類"),
-                        QString::fromUtf8("問題"), QString::fromUtf8("1回で正解"),
-                        QString::fromUtf8("1問の秒数")});
+  table_ =
+      figureTable("trendTable", QString::fromUtf8("のびぐあいの表"),
+                  {QString::fromUtf8("期間"), QString::fromUtf8("種類"), QString::fromUtf8("問題"),
+                   QString::fromUtf8("1回で正解"), QString::fromUtf8("1問の秒数")});
 
   auto* charts = new QVBoxLayout;
   charts->addWidget(rate_, 1);
@@ -81,9 +81,8 @@ void TrendView::show(const records::ProgressFigures& figures,
   std::vector<QStringList> rows;
   for (const records::TrendLine& line : figures.trend)
     for (const records::TrendPoint& point : line.points)
-      rows.push_back({stepText(period.trend, point.start),
-                      kindCaption(line.kind), countText(point.problems),
-                      QString("%1%").arg(point.ratePercent()),
+      rows.push_back({stepText(period.trend, point.start), kindCaption(line.kind),
+                      countText(point.problems), QString("%1%").arg(point.ratePercent()),
                       QString::number(point.secondsPerProblem(), 'f', 1)});
   table_->horizontalHeaderItem(0)->setText(stepName(period.trend));
   fillTable(table_, rows);

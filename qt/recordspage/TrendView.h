@@ -23,8 +23,8 @@ struct TrendMeasure {
 };
 
 inline constexpr TrendMeasure TrendMeasures[] = {
-    {"1回で正解した割合", [](const records::TrendPoint& p) { return double(p.ratePercent()); },
-     100, true, "%", "%d"},
+    {"1回で正解した割合", [](const records::TrendPoint& p) { return double(p.ratePercent()); }, 100,
+     true, "%", "%d"},
     {"1問にかかった秒数", [](const records::TrendPoint& p) { return p.secondsPerProblem(); }, 5,
      false, "秒", "%.0f"},
 };

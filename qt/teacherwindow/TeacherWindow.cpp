@@ -7,10 +7,10 @@
 #include "command/SheetCommand.h"
 #include "qt/TeacherDialogs.h"
 #include "qt/recordspage/ClassView.h"
-#include "records/DueReviews.h"
 #include "qt/recordspage/RecordsPage.h"
 #include "qt/sheetwindow/SheetWindow.h"
 #include "qt/teacherwindow/RunTeacherWindow.h"
+#include "records/DueReviews.h"
 
 namespace qtui {
 namespace {
@@ -21,7 +21,8 @@ QString saveReviewSheet(RecordsPage& page, const std::vector<records::NotebookFa
   const QString name = QString::fromUtf8("ドリモ_きょうの復習.pdf");
   const QString path = page.choosePdfFile(QDir(saveFolder()).filePath(name));
   if (path.isEmpty()) return {};
-  const auto parsed = command::parseArguments({"missed", "--due", "-o", path.toStdString(), "--force"});
+  const auto parsed =
+      command::parseArguments({"missed", "--due", "-o", path.toStdString(), "--force"});
   const auto* ordered = std::get_if<command::PrintRequest>(&parsed);
   if (!ordered) return QString::fromUtf8("復習プリントを作れませんでした。");
   command::PrintRequest request = *ordered;
@@ -30,7 +31,8 @@ QString saveReviewSheet(RecordsPage& page, const std::vector<records::NotebookFa
   request.order.factsDue = static_cast<std::int32_t>(due.size());
   std::ostringstream out, err;
   if (command::printSheet(request, out, err) != command::Printed)
-    return QString::fromUtf8("復習プリントを作れませんでした: %1").arg(QString::fromStdString(err.str()).trimmed());
+    return QString::fromUtf8("復習プリントを作れませんでした: %1")
+        .arg(QString::fromStdString(err.str()).trimmed());
   return QString::fromUtf8("きょうの復習プリント（%1問）を %2 に保存しました。")
       .arg(due.size())
       .arg(QDir::toNativeSeparators(path));

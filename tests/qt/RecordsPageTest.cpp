@@ -4,32 +4,32 @@
 // focused cell tells, a drill opened, the recording switch, deleting
 // everything, and the report saved as a one-page PDF.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableWidget>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/stat.h>
 
 #include "qt/TeacherDialogs.h"
 #include "qt/recordspage/FactMap.h"
-#include "records/MissShare.h"
 #include "qt/recordspage/RecordsPage.h"
 #include "qt/teacherwindow/TeacherWindow.h"
 #include "records/HandMadeRecord.h"
+#include "records/MissShare.h"
 #include "records/RecordFile.h"
 #include "records/RecordWriter.h"
 
@@ -217,8 +217,8 @@ TEST_F(RecordsPageTest, ACellOnALimitHasTheColourThatNamesIt) {
       if (std::string(band.caption) == caption) return qtui::missColour(band.band);
     return QColor();
   };
-  EXPECT_EQ(even->item(1, 1)->background().color(), colourOf("10%まで"));  // 4 ÷ 2
-  EXPECT_EQ(even->item(1, 2)->background().color(), colourOf("25%まで"));  // 6 ÷ 3
+  EXPECT_EQ(even->item(1, 1)->background().color(), colourOf("10%まで"));       // 4 ÷ 2
+  EXPECT_EQ(even->item(1, 2)->background().color(), colourOf("25%まで"));       // 6 ÷ 3
   EXPECT_EQ(even->item(2, 1)->background().color(), colourOf("まちがいなし"));  // 6 ÷ 2 once, right
 }
 
@@ -259,9 +259,10 @@ TEST_F(RecordsPageTest, FiveDigitCountsFitTheMapAndTheReport) {
     ASSERT_TRUE(opened.db) << opened.cause;
     std::string cause;
     // A year of 6 ÷ 2 in a month's count, as a long history leaves it.
-    ASSERT_TRUE(opened.db->exec("UPDATE fact_months SET shown = 30000, missed = 20405 "
-                                "WHERE month = '2026-02' AND dividend = 6 AND divisor = 2",
-                                cause))
+    ASSERT_TRUE(
+        opened.db->exec("UPDATE fact_months SET shown = 30000, missed = 20405 "
+                        "WHERE month = '2026-02' AND dividend = 6 AND divisor = 2",
+                        cause))
         << cause;
   }
   auto page = shownPage();
@@ -328,8 +329,8 @@ TEST_F(RecordsPageTest, AWeekInARowMakesACertificate) {
   std::vector<records::Event> events;
   for (int back = 7; back >= 1; --back) {
     const records::Day day = handmade::date(2026, 3, 3) - std::chrono::days(back);
-    handmade::drill(events, 100 + back, "even", handmade::msAt(day, 19, 0), handmade::Japan, {{12, 3, 0}},
-                    records::Results{1, 0, 100, 5}, handmade::msAt(day, 19, 1));
+    handmade::drill(events, 100 + back, "even", handmade::msAt(day, 19, 0), handmade::Japan,
+                    {{12, 3, 0}}, records::Results{1, 0, 100, 5}, handmade::msAt(day, 19, 1));
   }
   addDrills(events);
   page->reload();
@@ -342,7 +343,8 @@ TEST_F(RecordsPageTest, AWeekInARowMakesACertificate) {
   ASSERT_TRUE(text.waitForFinished(20000));
   const QString words = QString::fromUtf8(text.readAllStandardOutput());
   for (const char* expected : {"しょうじょう", "はなこ", "8日つづけて練習しました", "2026/03/03"})
-    EXPECT_TRUE(words.contains(QString::fromUtf8(expected))) << expected << " in " << words.toStdString();
+    EXPECT_TRUE(words.contains(QString::fromUtf8(expected)))
+        << expected << " in " << words.toStdString();
 }
 
 // A computer shared by two children: the page chooses whose record it shows.
@@ -368,8 +370,9 @@ TEST_F(RecordsPageTest, TheListOfChildrenChoosesTheRecord) {
   EXPECT_EQ(page->figures()->drills, 3);
   EXPECT_EQ(child<QLineEdit>(*page, "pupilName")->text(), QString::fromUtf8("はなこ"));
   child<QListWidget>(*page, "sections")->setCurrentRow(5);
-  EXPECT_TRUE(child<QLabel>(*page, "notebookTonight")->text().contains(
-      QString::fromUtf8("drimo --review --pupil \"はなこ\"")));
+  EXPECT_TRUE(child<QLabel>(*page, "notebookTonight")
+                  ->text()
+                  .contains(QString::fromUtf8("drimo --review --pupil \"はなこ\"")));
   page->choosePupil(0);
   EXPECT_FALSE(page->figures() && page->figures()->drills > 0);
 }
@@ -400,7 +403,8 @@ TEST(TeacherWindowTest, TheNotebookMakesTheReviewSheetOfTheFactsDue) {
   auto* tonight = window.records()->findChild<QLabel*>("notebookTonight");
   EXPECT_TRUE(tonight->text().contains(pdf)) << tonight->text().toStdString();
   // Due on March 3: 6 ÷ 2, 8 ÷ 2 and 7 ÷ 2; 60 ÷ 9 was missed that day.
-  EXPECT_TRUE(tonight->text().contains(QString::fromUtf8("（3問）"))) << tonight->text().toStdString();
+  EXPECT_TRUE(tonight->text().contains(QString::fromUtf8("（3問）")))
+      << tonight->text().toStdString();
   QFile written(pdf);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_TRUE(written.readAll().startsWith("%PDF"));

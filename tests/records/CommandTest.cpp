@@ -3,8 +3,8 @@
 #include <sys/wait.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "records/RecordFile.h"
@@ -187,7 +187,8 @@ TEST(RecordsCommand, ChildrenEachKeepTheirOwnRecord) {
   const records::Location family{home.path() + "/drimo"};
   recordSomeDrills(records::pupilLocation(family, "はなこ"));
 
-  EXPECT_EQ(records(home, "--pupil はなこ path").out, home.path() + "/drimo/pupils/はなこ/records.sqlite3\n");
+  EXPECT_EQ(records(home, "--pupil はなこ path").out,
+            home.path() + "/drimo/pupils/はなこ/records.sqlite3\n");
   EXPECT_NE(records(home, "--pupil はなこ list").out.find("remainder"), std::string::npos);
   EXPECT_EQ(records(home, "--pupil 'Taro Y' list").out.find("remainder"), std::string::npos);
   EXPECT_EQ(records(home, "list").out.find("remainder"), std::string::npos);  // the usual record
@@ -221,25 +222,28 @@ TEST(RecordsCommand, ChildrenEachKeepTheirOwnRecord) {
   // The missed sheet of a child: that child's notebook, or no child at all.
   const auto worksheet = [&](const std::string& arguments) {
     const std::string command = "cd '" + home.path() + "' && env XDG_DATA_HOME='" + home.path() +
-                                "' QT_QPA_PLATFORM=offscreen '" DRIMO_WORKSHEET_EXE "' " + arguments +
-                                " > out.txt 2>&1";
+                                "' QT_QPA_PLATFORM=offscreen '" DRIMO_WORKSHEET_EXE "' " +
+                                arguments + " > out.txt 2>&1";
     const int status = std::system(command.c_str());
-    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(home.path() + "/out.txt")};
+    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                   fileText(home.path() + "/out.txt")};
   };
   EXPECT_EQ(worksheet("missed --pupil はなこ -o hanako.pdf").status, 0);
   EXPECT_EQ(fileText(home.path() + "/hanako.pdf").substr(0, 4), "%PDF");
   EXPECT_EQ(worksheet("missed -o usual.pdf").status, 1);  // nothing in the usual notebook
   const Outcome unknown = worksheet("missed --pupil じろう -o jiro.pdf");
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_EQ(unknown.out, "drimo-worksheet: no child named 'じろう' on this computer (add one with: "
-                         "drimo-records pupils add NAME)\n");
+  EXPECT_EQ(unknown.out,
+            "drimo-worksheet: no child named 'じろう' on this computer (add one with: "
+            "drimo-records pupils add NAME)\n");
   EXPECT_EQ(worksheet("even --pupil はなこ -o even.pdf").status, 2);
 
   EXPECT_EQ(records(home, "pupils remove はなこ", "n\n").status, 0);
   EXPECT_EQ(records(home, "pupils list").out, "Taro Y\nはなこ\n");
   EXPECT_EQ(records(home, "pupils remove はなこ", "y\n").status, 0);
   EXPECT_EQ(records(home, "pupils list").out, "Taro Y\n");
-  EXPECT_FALSE(std::ifstream(home.path() + "/applications/io.github.drimo.Drimo.pupil-e381afe381aae38193.desktop"));
+  EXPECT_FALSE(std::ifstream(
+      home.path() + "/applications/io.github.drimo.Drimo.pupil-e381afe381aae38193.desktop"));
   EXPECT_FALSE(std::ifstream(home.path() + "/drimo/pupils/はなこ/records.sqlite3"));
 }
 

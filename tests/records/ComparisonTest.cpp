@@ -51,17 +51,21 @@ TEST(RecentChange, SaysBetterOrWorseOrNothing) {
     std::vector<Week> weeks;
     std::optional<std::string> said;
   } cases[] = {
-      {"better", {{"even", 1, 10, 8, 50}, {"even", 0, 10, 9, 42}},
+      {"better",
+       {{"even", 1, 10, 8, 50}, {"even", 0, 10, 9, 42}},
        "この1週間は、その前の1週間より 1問あたり 0.8秒 はやく、1回で正解が 10% ふえました。"},
-      {"worse", {{"even", 1, 10, 9, 42}, {"even", 0, 10, 8, 50}},
+      {"worse",
+       {{"even", 1, 10, 9, 42}, {"even", 0, 10, 8, 50}},
        "この1週間は、その前の1週間より 1問あたり 0.8秒 おそく、1回で正解が 10% へりました。"},
-      {"the same", {{"even", 1, 10, 9, 42}, {"even", 0, 10, 9, 42}},
+      {"the same",
+       {{"even", 1, 10, 9, 42}, {"even", 0, 10, 9, 42}},
        "この1週間は、その前の1週間と くらべて 1問あたりの時間も 1回で正解も かわりません。"},
       {"too little this week", {{"even", 1, 10, 8, 50}, {"even", 0, 2, 2, 8}}, std::nullopt},
       {"nothing the week before", {{"even", 0, 10, 9, 42}}, std::nullopt},
       // Slower at hard drills than at even ones is no step back.
       {"moved on to harder", {{"even", 1, 10, 9, 30}, {"hard", 0, 10, 6, 90}}, std::nullopt},
-      {"two kinds, one compared", {{"even", 1, 10, 8, 50}, {"even", 0, 10, 9, 42}, {"hard", 0, 10, 6, 90}},
+      {"two kinds, one compared",
+       {{"even", 1, 10, 8, 50}, {"even", 0, 10, 9, 42}, {"hard", 0, 10, 6, 90}},
        "この1週間は、その前の1週間より 1問あたり 0.8秒 はやく、1回で正解が 10% ふえました。"},
   };
   for (const auto& c : cases) {

@@ -29,16 +29,16 @@ class MilestonesRecord : public ::testing::Test {
     // A drill every evening from a week ago to yesterday, 20 right at once.
     for (int back = 7; back >= 1; --back)
       handmade::drill(events, id++, "even", msAt(D - days(back), 19, 0), Japan,
-            std::vector<Problem>(20, Problem{12, 3, 0}), records::Results{20, 0, 100, 60},
-            msAt(D - days(back), 19, 30));
+                      std::vector<Problem>(20, Problem{12, 3, 0}), records::Results{20, 0, 100, 60},
+                      msAt(D - days(back), 19, 30));
     // 6 ÷ 2 missed, then right whenever due until it leaves the notebook.
     const int sixByTwo[][2] = {{20, 1}, {19, 0}, {17, 0}, {13, 0}, {5, 0}};
     for (const auto& [back, wrong] : sixByTwo)
-      handmade::drill(events, id++, "even", msAt(D - days(back), 8, 0), Japan, {{6, 2, wrong}}, std::nullopt,
-            msAt(D - days(back), 8, 5));
+      handmade::drill(events, id++, "even", msAt(D - days(back), 8, 0), Japan, {{6, 2, wrong}},
+                      std::nullopt, msAt(D - days(back), 8, 5));
     // 8 ÷ 2 missed the day before yesterday: still in the notebook.
     handmade::drill(events, id++, "even", msAt(D - days(2), 8, 0), Japan, {{8, 2, 1}}, std::nullopt,
-          msAt(D - days(2), 8, 5));
+                    msAt(D - days(2), 8, 5));
     std::string cause;
     records::RecordWriter writer(*opened_.db);
     ASSERT_TRUE(writer.write(events, cause)) << cause;
@@ -57,11 +57,12 @@ class MilestonesRecord : public ::testing::Test {
 
 TEST_F(MilestonesRecord, WhatIsReachedAndWhatIsNot) {
   EXPECT_EQ(linesOn(D), (std::vector<std::string>{"7日つづけて練習しました",
-                                                 "1回で正解した問題が 100問になりました",
-                                                 "まちがいノートの問題を 1問 おぼえました"}));
+                                                  "1回で正解した問題が 100問になりました",
+                                                  "まちがいノートの問題を 1問 おぼえました"}));
   // Two days on, the run is broken; the hundred and the fact stay.
-  EXPECT_EQ(linesOn(D + days(2)), (std::vector<std::string>{"1回で正解した問題が 100問になりました",
-                                                           "まちがいノートの問題を 1問 おぼえました"}));
+  EXPECT_EQ(linesOn(D + days(2)),
+            (std::vector<std::string>{"1回で正解した問題が 100問になりました",
+                                      "まちがいノートの問題を 1問 おぼえました"}));
   // Six days before, two days in a row, 40 right, 6 ÷ 2 still to come back once more.
   EXPECT_TRUE(linesOn(D - days(6)).empty());
 }

@@ -4,17 +4,18 @@
 // history from drimo_make_history, checked against golden figures and
 // against the same counts taken straight from the rows.
 #include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <tuple>
 
+#include "records/Forget.h"
 #include "records/HandMadeRecord.h"
 #include "records/MissShare.h"
 #include "records/Notebook.h"
 #include "records/Progress.h"
 #include "records/RecordFile.h"
-#include "records/Forget.h"
 
 namespace {
 
@@ -244,9 +245,10 @@ TEST_F(SyntheticHistory, AnswersDatedAfterTodayCountNowhere) {
   ASSERT_EQ(std::system(("cp " + folder_->path() + "/history.sqlite3 " + cut).c_str()), 0);
   auto cutDb = records::openRecordFile(cut, 1000, earlier);
   ASSERT_TRUE(cutDb.db) << cutDb.cause;
-  ASSERT_TRUE(cutDb.db->exec("DELETE FROM drills WHERE started_ms / 1000 + started_offset * 60 >= " +
-                                    std::to_string(sys_seconds(today + days(1)).time_since_epoch().count()),
-                                cause))
+  ASSERT_TRUE(
+      cutDb.db->exec("DELETE FROM drills WHERE started_ms / 1000 + started_offset * 60 >= " +
+                         std::to_string(sys_seconds(today + days(1)).time_since_epoch().count()),
+                     cause))
       << cause;
   const auto before = records::readNotebook(*cutDb.db, today, {}, cause);
   ASSERT_TRUE(before) << cause;
