@@ -1,3 +1,4 @@
+// The two sides of "getting better?", kind by kind, and the sentence that tells them.
 #include "records/Comparison.h"
 
 #include <algorithm>

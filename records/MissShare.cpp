@@ -1,3 +1,4 @@
+// The bands of the share missed, compared as whole numbers.
 #include "records/MissShare.h"
 
 #include <algorithm>

@@ -131,7 +131,7 @@ bool readFacts(Database& db, ProgressFigures& figures, std::string& cause) {
   const auto month = [](Day day) { return isoDay(day).substr(0, 7); };
   query.bind(1, secondsOf(figures.first))
       .bind(2, secondsOf(std::min(wholeMonths, end)))
-      .bind(3, months ? month(wholeMonths) : std::string("9"))
+      .bind(3, months ? month(wholeMonths) : std::string("9"))  // "9": after every month
       .bind(4, month(figures.last))
       .bind(5, secondsOf(months ? end : afterLastMonth))
       .bind(6, secondsOf(afterLastMonth));
