@@ -1,5 +1,6 @@
 #include "qt/recordspage/FactMap.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -124,6 +125,7 @@ FactMap::FactMap(QWidget* parent) : QWidget(parent) {
     grids->addWidget(caption, 0, column);
     grids->addWidget(table, 1, column, Qt::AlignTop | Qt::AlignLeft);
     grids_.push_back(table);
+    sizeGrid(table);
     connect(table, &QTableWidget::currentCellChanged, this,
             [this, &grid](int row, int col) { pointAt(grid, row, col); });
     connect(table, &QTableWidget::cellEntered, this,
@@ -164,12 +166,17 @@ CellCount countCell(const std::vector<records::FactCount>& all, const records::F
   return counted;
 }
 
+void FactMap::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange)
+    for (QTableWidget* table : grids_) sizeGrid(table);
+}
+
 void FactMap::show(const records::ProgressFigures& figures) {
   facts_ = figures.facts;
   for (std::size_t g = 0; g < grids_.size(); ++g) {
     const FactGrid& grid = FactGrids[g];
     QTableWidget* table = grids_[g];
-    sizeGrid(table);
     for (int r = 0; r < table->rowCount(); ++r)
       for (int c = 0; c < table->columnCount(); ++c) {
         const CellCount counted =

@@ -65,6 +65,10 @@ class FactMap : public QWidget {
   // The text the page tells of a cell, for the detail line and the report.
   QString describe(const FactGrid& grid, int divisor, int quotient) const;
 
+ protected:
+  // The cells are sized for the font: again when the window sets its own.
+  void changeEvent(QEvent* event) override;
+
  private:
   void pointAt(const FactGrid& grid, int row, int column);
 
