@@ -24,7 +24,7 @@ for display in unset :254; do
   expect "DISPLAY $display" $? 1 'needs a graphical desktop' "$out"
 done
 
-for args in "--bogus" "-platform offscreen" "--review --review" "--review extra" "review" \
+for args in "--bogus" "-platform offscreen" "--review --review" "--review extra" "review" "--pupil" \
             "$(printf '\033[2J')"; do
   # The arguments are split as a shell would split them.
   # shellcheck disable=SC2086
