@@ -28,6 +28,7 @@ struct Call {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  bool pupil = false;  // the record of a child added on this computer, never sent
 
   // Names from outside (a file, an id) reach the terminal with their
   // control characters escaped.

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <utility>
 
+#include "command/PupilsCommand.h"
 #include "command/RecordsCall.h"
 #include "command/ServerCommand.h"
 #include "files/Printable.h"
@@ -206,7 +207,7 @@ int importRecords(const Call& call) {
   if (!opened.db) return call.fail(call.location.file() + ": " + opened.cause);
   records::ImportCount count;
   // With a school server configured, what is imported is sent too.
-  const bool toServer = records::server::loadSettings(call.settings).configured;
+  const bool toServer = !call.pupil && records::server::loadSettings(call.settings).configured;
   if (!records::importDrills(*opened.db, drills, count, cause, toServer))
     return call.fail(call.location.file() + ": " + cause + "; nothing was imported");
   call.out << count.added << " drills imported, " << count.present << " already recorded\n";
@@ -285,12 +286,17 @@ constexpr Subcommand Subcommands[] = {
      "server COMMAND                the school server: init, add-pupil, check, send, … (server "
      "--help)",
      runServer},
+    {"pupils", "pupils add NAME | list | remove NAME [--yes]  children with a record of their own",
+     runPupils},
 };
+
+// Commands about the whole computer rather than one record.
+bool forTheFamily(const std::string& command) { return command == "server" || command == "pupils"; }
 
 }  // namespace
 
 std::string recordsUsage() {
-  std::string text = "usage: drimo-records COMMAND\n";
+  std::string text = "usage: drimo-records [--pupil NAME] COMMAND\n";
   for (const Subcommand& s : Subcommands) text += std::string("  drimo-records ") + s.usage + "\n";
   return text;
 }
@@ -311,9 +317,34 @@ int outputChecked(int code, std::ostream& out, std::ostream& err) {
   return Failed;
 }
 
-int runOne(const std::vector<std::string>& args, const std::optional<records::Location>& location,
+int runOne(std::vector<std::string> args, std::optional<records::Location> location,
            const records::server::SettingsPaths& settings, std::istream& in, std::ostream& out,
            std::ostream& err) {
+  // --pupil NAME: the record of a child added on this computer.
+  std::optional<std::string> pupil;
+  if (!args.empty() && args[0] == "--pupil") {
+    if (args.size() < 2) {
+      err << Program << ": --pupil needs a name\n" << recordsUsage();
+      return BadCommandLine;
+    }
+    pupil = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+    if (const std::string fault = records::pupilNameFault(*pupil); !fault.empty()) {
+      err << Program << ": cannot use the name '" << files::printable(*pupil) << "': " << fault
+          << "\n";
+      return BadCommandLine;
+    }
+    if (!args.empty() && forTheFamily(args[0])) {
+      err << Program << ": " << args[0] << " is for the whole computer, not one child's record\n";
+      return BadCommandLine;
+    }
+    location = location ? records::addedPupil(*location, *pupil) : std::nullopt;
+    if (!location) {
+      err << Program << ": no child named '" << files::printable(*pupil)
+          << "' on this computer (add one with: drimo-records pupils add NAME)\n";
+      return Failed;
+    }
+  }
   if (args.empty()) {
     err << Program << ": no command given\n" << recordsUsage();
     return BadCommandLine;
@@ -333,7 +364,8 @@ int runOne(const std::vector<std::string>& args, const std::optional<records::Lo
       err << Program << ": neither XDG_DATA_HOME nor HOME names a folder\n";
       return Failed;
     }
-    const Call call{{args.begin() + 1, args.end()}, *location, settings, in, out, err};
+    const Call call{
+        {args.begin() + 1, args.end()}, *location, settings, in, out, err, pupil.has_value()};
     return s.run(call);
   }
   err << Program << ": unknown command " << files::printable(args[0]) << "\n" << recordsUsage();
@@ -342,11 +374,11 @@ int runOne(const std::vector<std::string>& args, const std::optional<records::Lo
 
 }  // namespace
 
-int runRecords(const std::vector<std::string>& args,
-               const std::optional<records::Location>& location,
+int runRecords(std::vector<std::string> args, std::optional<records::Location> location,
                const records::server::SettingsPaths& settings, std::istream& in, std::ostream& out,
                std::ostream& err) {
-  return outputChecked(runOne(args, location, settings, in, out, err), out, err);
+  return outputChecked(runOne(std::move(args), std::move(location), settings, in, out, err), out,
+                       err);
 }
 
 }  // namespace command

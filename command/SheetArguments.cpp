@@ -186,6 +186,10 @@ class Parser {
       return flag(order_.noZero, true);
     }
     if (name == "--due") return flag(order_.dueOnly, true);
+    if (name == "--pupil") {
+      pupil_ = needValue();
+      return pupil_ ? Error{} : missing();
+    }
     if (name == "--since") {
       const auto v = needValue();
       if (!v) return missing();
@@ -292,12 +296,14 @@ class Parser {
     if (!sheet_->notebook && (order_.dueOnly || order_.missedSince))
       return UsageError{std::string(order_.dueOnly ? "--due" : "--since") +
                         " is for the missed sheet only, not " + sheet};
+    if (!sheet_->notebook && pupil_)
+      return UsageError{"--pupil is for the missed sheet only, not " + sheet};
     if (order_.dueOnly && order_.missedSince)
       return UsageError{"--due and --since cannot be used together"};
     if (printer_ && file_) return UsageError{"-o and --printer cannot be used together"};
     if (printer_ && force_) return UsageError{"--force is for a PDF file, not --printer"};
 
-    PrintRequest request{order_, PdfFile{file_.value_or(""), force_}};
+    PrintRequest request{order_, PdfFile{file_.value_or(""), force_}, pupil_};
     if (printer_) request.destination = PrinterQueue{queue_};
     return request;
   }
@@ -308,6 +314,7 @@ class Parser {
   const SheetKindRow* sheet_ = nullptr;
   bool rowsGiven_ = false, noZeroGiven_ = false, printer_ = false, force_ = false;
   std::optional<std::string> file_;
+  std::optional<std::string> pupil_;
   std::string queue_;
 };
 
@@ -323,7 +330,7 @@ std::string usageText() {
          "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
          "       drimo-worksheet even|remainder|hard [--count N]\n"
          "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
-         "       drimo-worksheet missed [--due | --since DATE] [--count N]\n"
+         "       drimo-worksheet missed [--due | --since DATE] [--pupil NAME] [--count N]\n"
          "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
          "       drimo-worksheet --help | --version\n";
 }
@@ -376,6 +383,7 @@ std::string helpText() {
       "  --count N            problems on the sheet\n"
       "  --due                missed sheet: only the problems due for review today\n"
       "  --since DATE         missed sheet: only the problems missed on or after DATE\n"
+      "  --pupil NAME         missed sheet: of the child NAME added on this computer\n"
       "  --layout R,C,L,W     rows, columns, character lines and cells per problem\n"
       "  --help, --version\n"
       "\nExit status: 0 printed, 1 the sheet could not be printed or written,\n"

@@ -23,6 +23,7 @@ struct PrinterQueue {
 struct PrintRequest {
   app::SheetOrder order;
   std::variant<PdfFile, PrinterQueue> destination;
+  std::optional<std::string> pupil;  // the missed sheet of a child, by name
 };
 struct HelpRequest {};
 struct VersionRequest {};

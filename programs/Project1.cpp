@@ -1,11 +1,13 @@
 // Start-up: set up the application, create the main window, run until it is
 // closed. The learning record listens to the drill and opens its file only
 // once the first frame is on screen; then, when settings name a school
-// server, the helper that sends to it starts beside the window. With --review the same window reviews
-// the facts the notebook has due today; no other option is taken.
+// server, the helper that sends to it starts beside the window. With --review the same window
+// reviews the facts the notebook has due today; with --pupil NAME it records into (and reviews) the
+// record of a child added on this computer, and sends nothing anywhere. No other option is taken.
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "app/Form1.h"
 #include "files/Printable.h"
@@ -18,27 +20,58 @@
 
 namespace {
 
+struct Choice {
+  qtui::Program program = qtui::Program::Drill;
+  std::optional<std::string> pupil;
+};
+
 // The program chosen by the command line, or none (said on standard error).
-std::optional<qtui::Program> chosenProgram(int argc, char** argv) {
-  if (argc <= 1) return qtui::Program::Drill;
-  const bool review = std::strcmp(argv[1], "--review") == 0;
-  if (review && argc == 2) return qtui::Program::Review;
-  std::cerr << "drimo: unknown option '" << files::printable(argv[review ? 2 : 1])
-            << "'; drimo takes no option but --review\n";
+std::optional<Choice> chosenProgram(int argc, char** argv) {
+  Choice choice;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--review") == 0 && choice.program == qtui::Program::Drill) {
+      choice.program = qtui::Program::Review;
+    } else if (std::strcmp(argv[i], "--pupil") == 0 && !choice.pupil && i + 1 < argc) {
+      choice.pupil = argv[++i];
+    } else {
+      std::cerr << "drimo: unknown option '" << files::printable(argv[i])
+                << "'; drimo takes no option but --review and --pupil NAME\n";
+      return std::nullopt;
+    }
+  }
+  return choice;
+}
+
+// The record to keep: the family's, or that of the child named (who must
+// have been added on this computer). Nothing when the child is unknown
+// (said on standard error).
+std::optional<std::optional<records::Location>> recordPlace(
+    const std::optional<std::string>& pupil) {
+  std::optional<records::Location> family = records::locate();
+  if (!pupil) return family;
+  const std::string fault = records::pupilNameFault(*pupil);
+  std::optional<records::Location> own =
+      family ? records::addedPupil(*family, *pupil) : std::nullopt;
+  if (own) return own;
+  std::cerr << "drimo: no child named '" << files::printable(*pupil) << "' on this computer ("
+            << (fault.empty() ? "add one with: drimo-records pupils add NAME" : fault) << ")\n";
   return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<qtui::Program> program = chosenProgram(argc, argv);
-  if (!program) return 2;
+  const std::optional<Choice> choice = chosenProgram(argc, argv);
+  if (!choice) return 2;
+  const std::optional<std::optional<records::Location>> place = recordPlace(choice->pupil);
+  if (!place) return 2;
+  const qtui::Program* program = &choice->program;
   // The command line is ours alone; Qt reads none of it.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   qtui::Application application(qtArgc, qtArgv, *program);
   qtui::SystemPrinter printer;  // outlives the form that prints on it
-  const std::optional<records::Location> location = records::locate();
+  const std::optional<records::Location>& location = *place;
   records::Recorder recorder(location, std::cerr);  // outlives the form it listens to
   records::DueReviews due(
       location ? location->file() : std::string(), [&recorder] { recorder.flush(); }, std::cerr);
@@ -54,8 +87,10 @@ int main(int argc, char** argv) {
     form.Review = &due;
   }
   const int status = application.Run(form, [&] {
-    sending = records::server::SendingProcess::start(
-        recorder, location, records::server::helperBesideProgram(), std::cerr);
+    // A child's own record is this computer's alone.
+    if (!choice->pupil)
+      sending = records::server::SendingProcess::start(
+          recorder, location, records::server::helperBesideProgram(), std::cerr);
     recorder.start();
   });
   // Closed, or ended by SIGTERM: the drill under way is left, and written

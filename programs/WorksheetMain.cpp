@@ -25,6 +25,17 @@ std::string recordFile() {
   return location ? location->file() : std::string();
 }
 
+// The record of a child added on this computer; nothing (said on standard
+// error) for a name no child here has.
+std::optional<std::string> pupilRecordFile(const std::string& name) {
+  const std::optional<records::Location> family = records::locate();
+  if (const auto own = family ? records::addedPupil(*family, name) : std::nullopt)
+    return own->file();
+  std::cerr << "drimo-worksheet: no child named '" << files::printable(name)
+            << "' on this computer (add one with: drimo-records pupils add NAME)\n";
+  return std::nullopt;
+}
+
 bool set(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
@@ -61,7 +72,10 @@ int main(int argc, char** argv) {
   const auto* parsedRequest = std::get_if<command::PrintRequest>(&parsed);
   if (!parsedRequest) return command::answerWithoutPrinting(parsed, std::cout, std::cerr);
   command::PrintRequest request = *parsedRequest;
-  if (const auto cause = command::fillNotebookFacts(request.order, recordFile(), records::now())) {
+  const std::optional<std::string> file =
+      request.pupil ? pupilRecordFile(*request.pupil) : recordFile();
+  if (!file) return command::BadCommandLine;
+  if (const auto cause = command::fillNotebookFacts(request.order, *file, records::now())) {
     std::cerr << "drimo-worksheet: the learning record cannot be read: " << files::printable(*cause)
               << "\n";
     return command::NotPrinted;

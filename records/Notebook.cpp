@@ -20,16 +20,25 @@ Day dayOfLocal(std::int64_t localSeconds) {
   return floor<days>(sys_seconds(seconds(localSeconds)));
 }
 
+// No offset from UTC is larger than this: an answer more than this before
+// (or after) a day's midnight in UTC is surely before (or after) it in the
+// pupil's own time.
+constexpr std::int64_t WidestOffsetMs = 15 * 3600 * 1000;
+
+std::int64_t msOf(Day day) { return sys_seconds(day).time_since_epoch().count() * 1000; }
+
 // A fact's answers from its last miss on, fed to the rule until it leaves.
 // The first of them is the miss itself, which gives the day it was missed.
+// Answers dated after today are not yet.
 std::optional<NotebookPlace> placeSince(Statement& answers, std::int32_t dividend,
-                                        std::int32_t divisor, std::int64_t lastMissMs,
+                                        std::int32_t divisor, std::int64_t lastMissMs, Day today,
                                         Day& missedOn, bool& ok) {
   answers.bind(1, std::int64_t{dividend}).bind(2, std::int64_t{divisor}).bind(3, lastMissMs);
   std::optional<NotebookPlace> place;
   bool entered = false;
   while (answers.step()) {
     const FactAnswer answer{dayOfLocal(answers.integer(0)), answers.integer(1) != 0};
+    if (answer.day > today) continue;
     if (!answer.firstTry) missedOn = answer.day;
     place = afterAnswer(place, answer);
     entered = entered || place.has_value();
@@ -38,6 +47,22 @@ std::optional<NotebookPlace> placeSince(Statement& answers, std::int32_t dividen
   ok = answers.done() || (entered && !place);
   answers.reset();
   return place;
+}
+
+// The last miss of a fact dated today or before, when the newest one may be
+// dated later; nothing when every miss is.
+std::optional<std::int64_t> lastMissBy(Statement& lastMiss, std::int32_t dividend,
+                                       std::int32_t divisor, Day today, bool& ok) {
+  const std::int64_t end = msOf(today + days(1));
+  lastMiss.bind(1, std::int64_t{dividend})
+      .bind(2, std::int64_t{divisor})
+      .bind(3, end + WidestOffsetMs)
+      .bind(4, end / 1000);
+  std::optional<std::int64_t> found;
+  if (lastMiss.step()) found = lastMiss.integer(0);
+  ok = found || lastMiss.done();
+  lastMiss.reset();
+  return found;
 }
 
 }  // namespace
@@ -62,7 +87,12 @@ std::optional<std::vector<NotebookFact>> readNotebook(Database& db, Day today,
                                                       std::string& cause) {
   Statement missed = db.prepare(
       "SELECT p.dividend, p.divisor, max(p.shown_ms) FROM problems p "
-      "WHERE p.first_try = 0 GROUP BY p.dividend, p.divisor",
+      "WHERE p.first_try = 0 AND p.shown_ms < ?1 GROUP BY p.dividend, p.divisor",
+      cause);
+  Statement lastMiss = db.prepare(
+      "SELECT p.shown_ms FROM problems p JOIN drills d ON d.id = p.drill_id "
+      "WHERE p.dividend = ?1 AND p.divisor = ?2 AND p.first_try = 0 AND p.shown_ms < ?3 "
+      "AND p.shown_ms / 1000 + d.started_offset * 60 < ?4 ORDER BY p.shown_ms DESC LIMIT 1",
       cause);
   Statement answers = db.prepare(
       "SELECT p.shown_ms / 1000 + d.started_offset * 60, p.first_try "
@@ -70,16 +100,23 @@ std::optional<std::vector<NotebookFact>> readNotebook(Database& db, Day today,
       "WHERE p.dividend = ?1 AND p.divisor = ?2 AND p.shown_ms >= ?3 "
       "AND p.first_try IS NOT NULL ORDER BY p.shown_ms",
       cause);
-  if (!missed || !answers) return std::nullopt;
+  if (!missed || !answers || !lastMiss) return std::nullopt;
+  const std::int64_t end = msOf(today + days(1));
+  missed.bind(1, end + WidestOffsetMs);
 
   std::vector<NotebookFact> facts;
   while (missed.step()) {
     const auto dividend = static_cast<std::int32_t>(missed.integer(0));
     const auto divisor = static_cast<std::int32_t>(missed.integer(1));
-    bool ok = false;
+    bool ok = true;
+    std::optional<std::int64_t> lastMissMs = missed.integer(2);
+    if (*lastMissMs >= end - WidestOffsetMs)
+      lastMissMs = lastMissBy(lastMiss, dividend, divisor, today, ok);
+    if (!ok) return cause = db.lastError(), std::nullopt;
+    if (!lastMissMs) continue;
     Day missedOn{};
     const std::optional<NotebookPlace> place =
-        placeSince(answers, dividend, divisor, missed.integer(2), missedOn, ok);
+        placeSince(answers, dividend, divisor, *lastMissMs, today, missedOn, ok);
     if (!ok) return cause = db.lastError(), std::nullopt;
     if (!place) continue;
     const NotebookFact fact{dividend, divisor, *place, missedOn};

@@ -60,7 +60,8 @@ struct NotebookFilter {
 };
 
 // The notebook on the pupil's day today: the facts due first (the longest
-// waiting first), then the others by the day they come back. Nothing (and
+// waiting first), then the others by the day they come back; answers dated
+// after today are not counted yet. Nothing (and
 // the cause) when the record cannot be read.
 std::optional<std::vector<NotebookFact>> readNotebook(Database& db, Day today,
                                                       const NotebookFilter& filter,

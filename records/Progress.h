@@ -51,6 +51,13 @@ struct MissedFact {
   std::string lastMissed;  // the pupil's day, "2026-12-17"
 };
 
+// Drills dated after the period's last day: none of the figures counts them.
+struct LaterDrills {
+  std::int64_t drills = 0;
+  Day first;  // the first and last day they are dated
+  Day last;
+};
+
 struct ProgressFigures {
   Day first;  // the period's first and last day
   Day last;
@@ -58,9 +65,10 @@ struct ProgressFigures {
   std::int64_t drills = 0;
   std::int64_t problems = 0;
   std::int64_t seconds = 0;
-  std::vector<TrendLine> trend;
+  std::vector<TrendLine> trend;  // in the drill window's order of kinds
   std::vector<FactCount> facts;  // facts answered in the period, by dividend and divisor
   std::vector<MissedFact> mostMissed;
+  LaterDrills later;
 };
 
 // The local day of a moment.
@@ -112,8 +120,9 @@ struct FactMonth {
   std::int64_t missed = 0;
 };
 
-// The newest months in which the facts were answered, newest first.
-std::vector<FactMonth> factHistory(Database& db, const FactRange& facts, int months,
+// The newest months up to the one of the day through in which the facts were
+// answered, newest first.
+std::vector<FactMonth> factHistory(Database& db, const FactRange& facts, int months, Day through,
                                    std::string& cause);
 
 }  // namespace records

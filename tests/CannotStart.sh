@@ -1,7 +1,8 @@
 #!/bin/sh
 # The program started where it cannot run says why in one line: without a
 # desktop, exit code 1 and none of the toolkit's own advice; with an option
-# it does not take (--review is its only one), exit code 2, naming it.
+# it does not take (--review and --pupil NAME are its only ones), exit code
+# 2, naming it.
 # $1 is the program.
 set -u
 fail=0
@@ -23,7 +24,7 @@ for display in unset :254; do
   expect "DISPLAY $display" $? 1 'needs a graphical desktop' "$out"
 done
 
-for args in "--bogus" "-platform offscreen" "--review --review" "--review extra" "review" \
+for args in "--bogus" "-platform offscreen" "--review --review" "--review extra" "review" "--pupil" \
             "$(printf '\033[2J')"; do
   # The arguments are split as a shell would split them.
   # shellcheck disable=SC2086

@@ -1,8 +1,8 @@
 // The records page "きろく", offscreen, over a record file: the time from
 // opening the page to its plots drawn, the time a change of period takes
 // to draw again, each section grabbed to PNG for every period, and the
-// report written as a PDF.
-//   drimo_records_page_shots RECORD FOLDER [--today YYYY-MM-DD] [--name NAME]
+// report and the certificate written as PDFs.
+//   drimo_records_page_shots RECORD FOLDER [--today YYYY-MM-DD] [--name NAME] [--size WxH]
 // Without --today the page counts back from the last drill in the record.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,16 +50,24 @@ records::Moment today(const std::string& file, const char* day) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: drimo_records_page_shots RECORD FOLDER [--today YYYY-MM-DD] [--name NAME]\n");
+    std::fprintf(stderr,
+                 "usage: drimo_records_page_shots RECORD FOLDER [--today YYYY-MM-DD] [--name NAME] "
+                 "[--size WxH]\n");
     return 2;
   }
   const std::string file = argv[1];
   const QString folder = QString::fromLocal8Bit(argv[2]);
   const char* day = nullptr;
   QString name;
+  int width = 1040, height = 680;
   for (int i = 3; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--today") == 0) day = argv[i + 1];
     if (std::strcmp(argv[i], "--name") == 0) name = QString::fromLocal8Bit(argv[i + 1]);
+    if (std::strcmp(argv[i], "--size") == 0 &&
+        std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2) {
+      std::fprintf(stderr, "--size takes WIDTHxHEIGHT, such as 1366x700\n");
+      return 2;
+    }
   }
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
@@ -68,7 +76,7 @@ int main(int argc, char** argv) {
   qtui::RecordsPage page(file);
   page.clock = [now] { return now; };
   page.setFont(qtui::teacherFont());  // as in the teachers' window
-  page.resize(1040, 680);
+  page.resize(width, height);
 
   QElapsedTimer timer;
   timer.start();
@@ -149,5 +157,8 @@ int main(int argc, char** argv) {
     page.findChild<QLineEdit*>("pupilName")->setText(name);
     if (!page.paintReport(pdf)) return 1;
   }
+  // The certificate, when the record reaches one.
+  page.choosePdfFile = [&folder](const QString&) { return folder + "/records-certificate.pdf"; };
+  page.saveCertificate();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -68,9 +69,68 @@ QValueAxis* countAxis(double top, double least, const QString& title, const char
   return axis;
 }
 
+namespace {
+
+// The width of the widest label a value axis writes (its top, as a rule).
+int valueLabelsWidth(QChart* chart) {
+  const QList<QAbstractAxis*> axes = chart->axes(Qt::Vertical);
+  auto* axis = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.front());
+  if (!axis) return 0;
+  const QString format = axis->labelFormat();
+  const bool whole = format.endsWith('d') || format.endsWith('i');
+  int widest = 0;
+  for (double value : {axis->min(), axis->max()}) {
+    const QString label =
+        whole ? QString::asprintf(format.toLatin1().constData(), static_cast<int>(value))
+              : QString::asprintf(format.toLatin1().constData(), value);
+    widest = std::max(widest, QFontMetrics(axis->labelsFont()).horizontalAdvance(label));
+  }
+  return widest;
+}
+
+}  // namespace
+
+void alignPlots(const std::vector<QChart*>& charts) {
+  int widest = 0;
+  for (QChart* chart : charts) widest = std::max(widest, valueLabelsWidth(chart));
+  for (QChart* chart : charts) {
+    QMargins margins = chart->margins();
+    margins.setLeft(4 + widest - valueLabelsWidth(chart));
+    chart->setMargins(margins);
+  }
+}
+
+QValueAxis* rangeAxis(double low, double high, double ceiling, const QString& title,
+                      const char* format) {
+  if (high < low) return countAxis(0, ceiling, title, format);
+  // At least a few points of room, so one steady figure is not a wild line.
+  const double interval = roundInterval(std::max(high - low, 5.0));
+  const double bottom = std::max(0.0, std::floor(low / interval) * interval);
+  double top = std::min(ceiling, std::ceil(high / interval) * interval);
+  if (top <= bottom) top = bottom + interval;
+  auto* axis = new QValueAxis;
+  axis->setRange(bottom, top);
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(bottom);
+  axis->setTickInterval(interval);
+  axis->setLabelFormat(format);
+  axis->setTitleText(title);
+  return axis;
+}
+
 void addSeries(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbstractAxis* across,
                QAbstractAxis* up) {
   chart->addAxis(across, Qt::AlignBottom);
+  // The newest step's caption is centred on the plot's right edge: room for
+  // its right half, so that it never runs past the chart.
+  if (auto* steps = qobject_cast<QCategoryAxis*>(across);
+      steps && !steps->categoriesLabels().isEmpty()) {
+    const int half =
+        QFontMetrics(steps->labelsFont()).horizontalAdvance(steps->categoriesLabels().back()) / 2;
+    QMargins margins = chart->margins();
+    margins.setRight(std::max(margins.right(), half + 2));
+    chart->setMargins(margins);
+  }
   chart->addAxis(up, Qt::AlignLeft);
   for (QAbstractSeries* s : series) {
     chart->addSeries(s);

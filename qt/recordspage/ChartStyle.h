@@ -28,6 +28,16 @@ QCategoryAxis* stepAxis(const QStringList& captions, int labels = 10);
 // 0 to top (at least `least`), ticks at 1, 2 or 5 times a power of ten.
 QValueAxis* countAxis(double top, double least, const QString& title, const char* format = "%d");
 
+// Lines charts stacked one above the other up the same steps: each chart's
+// left margin widened so that their plots start at the same place.
+void alignPlots(const std::vector<QChart*>& charts);
+
+// Fitted to the values low to high (no higher than ceiling), ticks as
+// countAxis's: a rate from 87 % to 94 % fills the plot instead of lying
+// flat at its top. The tick labels say where it starts.
+QValueAxis* rangeAxis(double low, double high, double ceiling, const QString& title,
+                      const char* format = "%d");
+
 // Puts the series on a new chart, each on both axes.
 void addSeries(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbstractAxis* across,
                QAbstractAxis* up);

@@ -112,9 +112,10 @@ ClassView::ClassView(OpenServer open, QWidget* parent)
   top->addSpacing(12);
   top->addWidget(status_, 1);
 
-  pupils_ = figureTable("classPupils", QString::fromUtf8("クラスの子どもたち"),
-                        {QString::fromUtf8("名前"), QString::fromUtf8("ドリル"), QString::fromUtf8("問題"),
-                         QString::fromUtf8("時間"), QString::fromUtf8("1回目で正解")});
+  pupils_ = figureTable(
+      "classPupils", QString::fromUtf8("クラスの子どもたち"),
+      {QString::fromUtf8("名前"), QString::fromUtf8("ドリル"), QString::fromUtf8("問題"),
+       QString::fromUtf8("時間"), QString::fromUtf8("1回で正解")});
   pupils_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   connect(pupils_, &QTableWidget::cellActivated, this, [this] { openChosenPupil(); });
   openPupil_ = new QPushButton(QString::fromUtf8("この子のページを見る"));

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "qt/recordspage/FactMap.h"
 #include "qt/recordspage/FigureText.h"
@@ -44,15 +46,13 @@ QString momentText(const records::Moment& at) {
 DrillsView::DrillsView(QWidget* parent) : QWidget(parent) {
   note_ = new QLabel;
   note_->setObjectName("drillsNote");
-  table_ = figureTable("drillsTable", QString::fromUtf8("ドリルの一覧"),
-                       {QString::fromUtf8("始めた時刻"), QString::fromUtf8("ドリル"),
-                        QString::fromUtf8("題数"), QString::fromUtf8("一回目で正解"),
-                        QString::fromUtf8("まちがい"),
-                        QString::fromUtf8("時間"), QString::fromUtf8("ようす")});
+  table_ = figureTable(
+      "drillsTable", QString::fromUtf8("ドリルの一覧"),
+      {QString::fromUtf8("始めた時刻"), QString::fromUtf8("ドリル"), QString::fromUtf8("題数"),
+       QString::fromUtf8("1回で正解"), QString::fromUtf8("まちがい"), QString::fromUtf8("時間"),
+       QString::fromUtf8("ようす")});
   // Measuring a thousand rows for their widths costs more than the rows.
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  table_->horizontalHeader()->setDefaultSectionSize(96);
-  table_->setColumnWidth(0, 140);
   open_ = new QPushButton(QString::fromUtf8("問題を見る(&O)"));
   open_->setObjectName("openDrill");
   open_->setEnabled(false);
@@ -87,11 +87,25 @@ void DrillsView::show(const std::vector<records::DrillRow>& drills) {
                     QString::fromUtf8(d.finished ? "終わった" : "途中まで")});
   }
   fillTable(table_, rows);
+  sizeColumns();
   note_->setText(drills.empty() ? QString::fromUtf8("この期間のドリルはありません。")
                  : drills.size() >= static_cast<std::size_t>(Listed)
                      ? QString::fromUtf8("新しい%1回を表示しています。").arg(Listed)
                      : QString::fromUtf8("%1回のドリル（新しい順）").arg(drills.size()));
   open_->setEnabled(false);
+}
+
+// Each column as wide as its heading or the widest figure it can hold, in
+// the font the table has now.
+void DrillsView::sizeColumns() {
+  const QString widest[] = {
+      QString("2026/12/31 23:59"),  kindCaption("remainder"), countText(100),
+      QString("100 (100%)"),        countText(100),           durationText(59 * 60 + 59),
+      QString::fromUtf8("途中まで")};
+  const QFontMetrics metrics = table_->fontMetrics();
+  for (int c = 0; c < table_->columnCount() && c < static_cast<int>(std::size(widest)); ++c)
+    table_->setColumnWidth(c, std::max(metrics.horizontalAdvance(widest[c]) + 16,
+                                       table_->horizontalHeader()->sectionSizeHint(c)));
 }
 
 void DrillsView::openChosen() {
@@ -104,10 +118,10 @@ void DrillsView::openChosen() {
   dialog->setObjectName("drillProblems");
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(QString::fromUtf8("%1 %2のドリル").arg(momentText(drill.started), kindCaption(drill.kind)));
-  auto* table = figureTable("problemsTable", QString::fromUtf8("ドリルの問題"),
-                            {QString::fromUtf8("番号"), QString::fromUtf8("問題"),
-                             QString::fromUtf8("一回目"), QString::fromUtf8("まちがえた数字"),
-                             QString::fromUtf8("かかった秒数")});
+  auto* table = figureTable(
+      "problemsTable", QString::fromUtf8("ドリルの問題"),
+      {QString::fromUtf8("番号"), QString::fromUtf8("問題"), QString::fromUtf8("1回で正解"),
+       QString::fromUtf8("まちがえた数字"), QString::fromUtf8("かかった秒数")});
   std::vector<QStringList> rows;
   for (const records::ProblemRow& p : problems.value_or(std::vector<records::ProblemRow>{})) {
     rows.push_back({QString::number(p.place), factText(p.dividend, p.divisor), firstTryText(p.firstTry), wrongDigitsText(p),

@@ -28,6 +28,7 @@ class DrillsView : public QWidget {
   void openChosen();
 
  private:
+  void sizeColumns();
   std::vector<records::DrillRow> drills_;
   QLabel* note_;
   QTableWidget* table_;

@@ -1,5 +1,6 @@
 #include "qt/recordspage/FactMap.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,8 +17,8 @@ namespace {
 
 constexpr int LastDivisor = 9;
 constexpr int LastQuotient = 9;
-constexpr int CellWidth = 46;
-constexpr int CellHeight = 26;
+// The widest count a cell shows whole; more is shown as this.
+constexpr std::int64_t LargestCount = 99'999;
 
 int columns(const FactGrid& grid) { return LastDivisor - grid.firstDivisor + 1; }
 int rows(const FactGrid& grid) { return LastQuotient - grid.firstQuotient + 1; }
@@ -36,17 +37,35 @@ QTableWidget* gridTable(const FactGrid& grid) {
     table->setVerticalHeaderItem(
         r, new QTableWidgetItem(QString::fromUtf8("答え%1").arg(grid.firstQuotient + r)));
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  table->horizontalHeader()->setDefaultSectionSize(CellWidth);
   table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  table->verticalHeader()->setDefaultSectionSize(CellHeight);
   table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  const int width = table->verticalHeader()->sizeHint().width() + CellWidth * columns(grid) +
-                    2 * table->frameWidth();
-  const int height = table->horizontalHeader()->sizeHint().height() + CellHeight * rows(grid) +
-                     2 * table->frameWidth();
-  table->setFixedSize(width, height);
   return table;
+}
+
+// Cells as wide as the largest count in a cell's font, a little smaller
+// than the table's (which the window may set after the map is made), so
+// that both maps fit a small screen side by side.
+QFont cellFont(const QTableWidget* table) {
+  QFont font = table->font();
+  font.setPointSizeF(font.pointSizeF() * 0.9);
+  return font;
+}
+
+void sizeGrid(QTableWidget* table) {
+  const QFontMetrics metrics = table->fontMetrics();
+  const int cellWidth =
+      std::max(QFontMetrics(cellFont(table)).horizontalAdvance(countText(LargestCount)),
+               metrics.horizontalAdvance(QString::fromUtf8("÷9"))) +
+      10;
+  const int cellHeight = metrics.height() + 10;
+  table->horizontalHeader()->setDefaultSectionSize(cellWidth);
+  table->verticalHeader()->setDefaultSectionSize(cellHeight);
+  const int width = table->verticalHeader()->sizeHint().width() + cellWidth * table->columnCount() +
+                    2 * table->frameWidth();
+  const int height = table->horizontalHeader()->sizeHint().height() +
+                     cellHeight * table->rowCount() + 2 * table->frameWidth();
+  table->setFixedSize(width, height);
 }
 
 QWidget* legend() {
@@ -55,10 +74,10 @@ QWidget* legend() {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new QLabel(QString::fromUtf8("まちがえた割合:")));
-  for (const MissShade& shade : MissShades) {
-    auto* swatch = new QLabel(QString::fromUtf8(shade.caption));
+  for (const records::MissBandCaption& band : records::MissBandCaptions) {
+    auto* swatch = new QLabel(QString::fromUtf8(band.caption));
     swatch->setStyleSheet(QString("background:%1; border:1px solid #999; padding:2px 6px;")
-                              .arg(QColor(shade.colour).name()));
+                              .arg(missColour(band.band).name()));
     layout->addWidget(swatch);
   }
   auto* none = new QLabel(QString::fromUtf8("空白: まだ出ていない"));
@@ -75,6 +94,10 @@ records::FactRange cellFacts(const FactGrid& grid, int divisor, int quotient) {
                             : records::FactRange{divisor, base, base};
 }
 
+QString cellCountText(std::int64_t count) {
+  return count > LargestCount ? QString::fromUtf8("10万+") : countText(count);
+}
+
 QString factText(std::int32_t dividend, std::int32_t divisor) {
   if (divisor <= 0) return QString("%1 ÷ %2").arg(dividend).arg(divisor);
   const QString even = QString::fromUtf8("%1 ÷ %2 ＝ %3").arg(dividend).arg(divisor).arg(dividend / divisor);
@@ -82,12 +105,14 @@ QString factText(std::int32_t dividend, std::int32_t divisor) {
                                  : even + QString::fromUtf8(" あまり %1").arg(dividend % divisor);
 }
 
-QColor missColour(std::int64_t missed, std::int64_t shown) {
-  if (shown <= 0) return QColor(Qt::white);
-  const std::int64_t percent = missed * 100 / shown;
+QColor missColour(records::MissBand band) {
   const auto* shade = std::find_if(std::begin(MissShades), std::end(MissShades),
-                                   [&](const MissShade& s) { return percent < s.belowPercent; });
-  return QColor(shade == std::end(MissShades) ? std::prev(shade)->colour : shade->colour);
+                                   [&](const MissShade& s) { return s.band == band; });
+  return shade == std::end(MissShades) ? QColor(Qt::white) : QColor(shade->colour);
+}
+
+QColor missColour(std::int64_t missed, std::int64_t shown) {
+  return missColour(records::missBand(missed, shown));
 }
 
 FactMap::FactMap(QWidget* parent) : QWidget(parent) {
@@ -100,6 +125,7 @@ FactMap::FactMap(QWidget* parent) : QWidget(parent) {
     grids->addWidget(caption, 0, column);
     grids->addWidget(table, 1, column, Qt::AlignTop | Qt::AlignLeft);
     grids_.push_back(table);
+    sizeGrid(table);
     connect(table, &QTableWidget::currentCellChanged, this,
             [this, &grid](int row, int col) { pointAt(grid, row, col); });
     connect(table, &QTableWidget::cellEntered, this,
@@ -140,6 +166,12 @@ CellCount countCell(const std::vector<records::FactCount>& all, const records::F
   return counted;
 }
 
+void FactMap::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange)
+    for (QTableWidget* table : grids_) sizeGrid(table);
+}
+
 void FactMap::show(const records::ProgressFigures& figures) {
   facts_ = figures.facts;
   for (std::size_t g = 0; g < grids_.size(); ++g) {
@@ -150,8 +182,9 @@ void FactMap::show(const records::ProgressFigures& figures) {
         const CellCount counted =
             countCell(facts_, cellFacts(grid, grid.firstDivisor + c, grid.firstQuotient + r));
         auto* item =
-            new QTableWidgetItem(counted.shown > 0 ? shortCountText(counted.missed) : QString());
+            new QTableWidgetItem(counted.shown > 0 ? cellCountText(counted.missed) : QString());
         item->setTextAlignment(Qt::AlignCenter);
+        item->setFont(cellFont(table));
         item->setBackground(missColour(counted.missed, counted.shown));
         item->setForeground(QColor(Qt::black));
         const QString told = describe(grid, grid.firstDivisor + c, grid.firstQuotient + r);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "records/MissShare.h"
 #include "records/Progress.h"
 
 class QLabel;
@@ -41,18 +42,17 @@ struct CellCount {
 // The facts of a cell counted together.
 CellCount countCell(const std::vector<records::FactCount>& facts, const records::FactRange& range);
 
-// The shares missed at which a cell turns from one colour to the next.
+// The colour of each band of the share missed (records/MissShare.h).
 struct MissShade {
-  int belowPercent;  // up to (not including); the last row takes the rest
+  records::MissBand band;
   QRgb colour;
-  const char* caption;
 };
 
 inline constexpr MissShade MissShades[] = {
-    {1, 0xd8f0d0, "まちがいなし"},
-    {10, 0xfff3b0, "10%まで"},
-    {25, 0xffc27a, "25%まで"},
-    {101, 0xf08070, "25%より多い"},
+    {records::MissBand::NoneMissed, 0xd8f0d0},
+    {records::MissBand::UpTo10, 0xfff3b0},
+    {records::MissBand::UpTo25, 0xffc27a},
+    {records::MissBand::Over25, 0xf08070},
 };
 
 class FactMap : public QWidget {
@@ -65,6 +65,10 @@ class FactMap : public QWidget {
   // The text the page tells of a cell, for the detail line and the report.
   QString describe(const FactGrid& grid, int divisor, int quotient) const;
 
+ protected:
+  // The cells are sized for the font: again when the window sets its own.
+  void changeEvent(QEvent* event) override;
+
  private:
   void pointAt(const FactGrid& grid, int row, int column);
 
@@ -74,9 +78,12 @@ class FactMap : public QWidget {
   QTableWidget* mostMissed_;
 };
 
+// A cell's count: "20,405"; above 99,999, "10万+" (the detail line tells it whole).
+QString cellCountText(std::int64_t count);
 // "60 ÷ 9 ＝ 6 あまり 6"
 QString factText(std::int32_t dividend, std::int32_t divisor);
-// The colour of a share missed.
+// The colour of a share missed; white when nothing was asked.
+QColor missColour(records::MissBand band);
 QColor missColour(std::int64_t missed, std::int64_t shown);
 
 }  // namespace qtui

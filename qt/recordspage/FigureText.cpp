@@ -2,21 +2,14 @@
 
 #include <QHeaderView>
 #include <QLocale>
+#include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace qtui {
 
 QString countText(std::int64_t count) {
   return QLocale(QLocale::Japanese, QLocale::Japan).toString(static_cast<qlonglong>(count));
-}
-
-QString shortCountText(std::int64_t count) {
-  if (count < 1000) return QString::number(count);
-  if (count < 10'000) return QString::fromUtf8("%1.%2千").arg(count / 1000).arg(count / 100 % 10);
-  if (count < 100'000)
-    return QString::fromUtf8("%1.%2万").arg(count / 10'000).arg(count / 1000 % 10);
-  if (count < 100'000'000) return QString::fromUtf8("%1万").arg(count / 10'000);
-  return QString::fromUtf8("%1億").arg(count / 100'000'000);
 }
 
 QString durationText(std::int64_t seconds) {
@@ -30,9 +23,37 @@ QString dayText(records::Day day) {
   return QString::fromStdString(records::isoDay(day)).replace('-', '/');
 }
 
+QString dayText(const std::string& isoDay) {
+  return QString::fromStdString(isoDay).replace('-', '/');
+}
+
 QString percentText(std::int64_t part, std::int64_t whole) {
   if (whole <= 0) return QString::fromUtf8("—");
   return QString("%1%").arg((part * 100 + whole / 2) / whole);
+}
+
+QString stepText(records::Step step, records::Day start) {
+  switch (step) {
+    case records::Step::Week:
+      return dayText(start) + QString::fromUtf8("〜");
+    case records::Step::Month:
+      return dayText(start).left(7);
+    case records::Step::Day:
+      break;
+  }
+  return dayText(start);
+}
+
+QString stepName(records::Step step) {
+  switch (step) {
+    case records::Step::Week:
+      return QString::fromUtf8("週");
+    case records::Step::Month:
+      return QString::fromUtf8("月");
+    case records::Step::Day:
+      break;
+  }
+  return QString::fromUtf8("日");
 }
 
 QTableWidget* figureTable(const QString& objectName, const QString& accessibleName,
@@ -50,6 +71,27 @@ QTableWidget* figureTable(const QString& objectName, const QString& accessibleNa
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table->horizontalHeader()->setStretchLastSection(true);
   return table;
+}
+
+void fitWidth(QTableWidget* table) {
+  // Measured here over every row: the view's own measure takes only the rows
+  // it shows at the moment, which may be none yet.
+  const QFontMetrics metrics = table->fontMetrics();
+  const int padding =
+      2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 6;
+  int width = 2 * table->frameWidth() +
+              table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table) + 4;
+  for (int c = 0; c < table->columnCount(); ++c) {
+    int column = table->horizontalHeader()->sectionSizeHint(c);
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (const QTableWidgetItem* item = table->item(r, c))
+        column = std::max(column, metrics.horizontalAdvance(item->text()) + padding);
+    // The last column stretches, never below the header's default size.
+    if (c == table->columnCount() - 1)
+      column = std::max(column, table->horizontalHeader()->defaultSectionSize());
+    width += column;
+  }
+  table->setFixedWidth(width);
 }
 
 void fillTable(QTableWidget* table, const std::vector<QStringList>& rows) {

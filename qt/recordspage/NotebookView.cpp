@@ -1,6 +1,8 @@
 #include "qt/recordspage/NotebookView.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -23,13 +25,45 @@ NotebookView::NotebookView(QWidget* parent) : QWidget(parent) {
       figureTable("notebookTable", QString::fromUtf8("まちがいノート"),
                   {QString::fromUtf8("問題"), QString::fromUtf8("段階"),
                    QString::fromUtf8("つぎの復習"), QString::fromUtf8("さいごにまちがえた日")});
+  tonight_ = new QLabel;
+  tonight_->setObjectName("notebookTonight");
+  tonight_->setWordWrap(true);
+  tonight_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  reviewSheet_ = new QPushButton(QString::fromUtf8("きょうの復習プリントを作る(&R)…"));
+  reviewSheet_->setObjectName("reviewSheet");
+  connect(reviewSheet_, &QPushButton::clicked, this, [this] {
+    if (!makeReviewSheet) return;
+    const QString told = makeReviewSheet(due_);
+    if (!told.isEmpty()) tonight_->setText(told);
+  });
+  auto* tonight = new QHBoxLayout;
+  tonight->addWidget(tonight_, 1);
+  tonight->addWidget(reviewSheet_, 0, Qt::AlignTop);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(note_);
+  layout->addLayout(tonight);
   layout->addWidget(table_, 1);
 }
 
 void NotebookView::show(const std::optional<std::vector<records::NotebookFact>>& facts,
-                        records::Day today) {
+                        records::Day today, const QString& pupil) {
+  due_.clear();
+  if (facts)
+    std::copy_if(facts->begin(), facts->end(), std::back_inserter(due_),
+                 [today](const records::NotebookFact& f) {
+                   return f.divisor > 0 && records::isDue(f, today);
+                 });
+  reviewSheet_->setVisible(static_cast<bool>(makeReviewSheet));
+  reviewSheet_->setEnabled(!due_.empty());
+  // The command a child's own desktop entry runs, for a parent who starts it by hand.
+  const QString command = pupil.isEmpty() ? QString("drimo --review")
+                                          : QString("drimo --review --pupil \"%1\"").arg(pupil);
+  tonight_->setText(due_.empty()
+                        ? QString()
+                        : QString::fromUtf8("きょうの問題は「ドリモ ふくしゅう」で練習できます"
+                                            "（メニューから、または %1）。プリントにもできます。")
+                              .arg(command));
+  tonight_->setVisible(!due_.empty());
   std::vector<QStringList> rows;
   const int steps = static_cast<int>(std::size(records::ReviewGaps));
   for (const records::NotebookFact& fact : facts.value_or(std::vector<records::NotebookFact>{})) {

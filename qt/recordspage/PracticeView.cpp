@@ -25,7 +25,6 @@ PracticeView::PracticeView(QWidget* parent) : QWidget(parent) {
   table_ = figureTable("practiceTable", QString::fromUtf8("練習の表"),
                        {QString::fromUtf8("日"), QString::fromUtf8("ドリル"),
                         QString::fromUtf8("問題"), QString::fromUtf8("時間")});
-  table_->setMaximumWidth(300);
 
   auto* row = new QHBoxLayout;
   row->addWidget(chartView_, 1);
@@ -70,11 +69,13 @@ void PracticeView::show(const records::ProgressFigures& figures,
 
   std::vector<QStringList> rows;
   for (const records::PracticeStep& step : figures.practice)
-    rows.push_back({dayText(step.start), countText(step.drills), countText(step.problems),
-                    durationText(step.seconds)});
+    rows.push_back({stepText(period.practice, step.start), countText(step.drills),
+                    countText(step.problems), durationText(step.seconds)});
+  table_->horizontalHeaderItem(0)->setText(stepName(period.practice));
   // Newest first in the table, as a parent reads back from today.
   std::reverse(rows.begin(), rows.end());
   fillTable(table_, rows);
+  fitWidth(table_);
 }
 
 }  // namespace qtui

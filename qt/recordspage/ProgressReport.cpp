@@ -32,6 +32,20 @@ QFont font(double pixels, bool bold = false) {
   return f;
 }
 
+// Text in its box at the size given, or smaller until it fits the width:
+// a count of five digits stays whole in a cell made for two.
+void drawFitted(QPainter& painter, const QRectF& box, int flags, const QString& text, double pixels,
+                bool bold = false) {
+  QFont fitted = font(pixels, bold);
+  painter.setFont(fitted);
+  const double width = painter.boundingRect(QRectF(0, 0, 1e6, box.height()), flags, text).width();
+  if (width > box.width()) {
+    fitted.setPixelSize(std::max(1, static_cast<int>(pixels * box.width() / width)));
+    painter.setFont(fitted);
+  }
+  painter.drawText(box, flags, text);
+}
+
 void drawChart(QPainter& painter, const QRectF& box, const std::function<void(QChart*)>& fill) {
   QGraphicsScene scene;
   QChart* chart = newChart();  // the scene owns it
@@ -66,10 +80,45 @@ void drawGrid(QPainter& painter, QPointF at, const FactGrid& grid,
       painter.setBrush(missColour(count.missed, count.shown));
       painter.drawRect(box);
       painter.setPen(Qt::black);
-      if (count.shown > 0) painter.drawText(box, Qt::AlignCenter, QString::number(count.missed));
+      if (count.shown > 0)
+        drawFitted(painter, box.adjusted(2, 0, -2, 0), Qt::AlignCenter, countText(count.missed),
+                   13);
     }
   }
   painter.setBrush(Qt::NoBrush);
+}
+
+// The problems missed most in two halves of five, each a table whose
+// columns hold their figures apart whatever their size.
+void drawMostMissed(QPainter& painter, double top, const std::vector<records::MissedFact>& missed) {
+  struct Column {
+    double left, width;
+    int align;
+  };
+  constexpr double Half = Width / 2;
+  constexpr Column Columns[] = {{0, 230, Qt::AlignLeft},
+                                {236, 80, Qt::AlignRight},
+                                {322, 80, Qt::AlignRight},
+                                {408, 72, Qt::AlignRight}};
+  const QString headings[] = {QString::fromUtf8("問題"), QString::fromUtf8("まちがい"),
+                              QString::fromUtf8("出た回数"), QString::fromUtf8("最後")};
+  constexpr std::size_t PerHalf = 5;
+  for (std::size_t half = 0; half * PerHalf < missed.size(); ++half)
+    for (std::size_t c = 0; c < std::size(Columns); ++c)
+      drawFitted(painter, QRectF(Columns[c].left + Half * half, top, Columns[c].width, 24),
+                 Columns[c].align | Qt::AlignVCenter, headings[c], 13, true);
+  for (std::size_t i = 0; i < missed.size(); ++i) {
+    const records::MissedFact& fact = missed[i];
+    const double left = Half * static_cast<double>(i / PerHalf);
+    const double y = top + 26 + 28 * static_cast<double>(i % PerHalf);
+    const QString cells[] = {
+        QString::fromUtf8("%1. %2").arg(i + 1).arg(factText(fact.fact.dividend, fact.fact.divisor)),
+        countText(fact.fact.missed) + QString::fromUtf8("回"),
+        countText(fact.fact.shown) + QString::fromUtf8("回"), dayText(fact.lastMissed).mid(5)};
+    for (std::size_t c = 0; c < std::size(Columns); ++c)
+      drawFitted(painter, QRectF(Columns[c].left + left, y, Columns[c].width, 26),
+                 Columns[c].align | Qt::AlignVCenter, cells[c], 15);
+  }
 }
 
 QString overall(const records::ProgressFigures& figures) {
@@ -81,7 +130,7 @@ QString overall(const records::ProgressFigures& figures) {
       seconds += point.seconds;
     }
   if (problems == 0) return {};
-  return QString::fromUtf8(" ・ 一回目で正解 %1 ・ 1問 %2秒")
+  return QString::fromUtf8(" ・ 1回で正解 %1 ・ 1問 %2秒")
       .arg(percentText(firstTry, problems))
       .arg(static_cast<double>(seconds) / static_cast<double>(problems), 0, 'f', 1);
 }
@@ -134,11 +183,11 @@ bool paintProgressReport(QPagedPaintDevice& device, const ReportContent& content
   double legendX = 0;
   const double legendY = 834 + CellHigh * 11 + 10;
   painter.setFont(font(13));
-  for (const MissShade& shade : MissShades) {
-    painter.setBrush(QColor(shade.colour));
+  for (const records::MissBandCaption& band : records::MissBandCaptions) {
+    painter.setBrush(missColour(band.band));
     painter.drawRect(QRectF(legendX, legendY, 18, 18));
     painter.drawText(QRectF(legendX + 24, legendY - 2, 130, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromUtf8(shade.caption));
+                     QString::fromUtf8(band.caption));
     legendX += 150;
   }
   painter.setBrush(Qt::NoBrush);
@@ -151,18 +200,8 @@ bool paintProgressReport(QPagedPaintDevice& device, const ReportContent& content
   if (figures.mostMissed.empty())
     painter.drawText(QRectF(0, listY + 34, Width, 26), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromUtf8("この期間にまちがえた問題はありません。"));
-  for (std::size_t i = 0; i < figures.mostMissed.size(); ++i) {
-    const records::MissedFact& missed = figures.mostMissed[i];
-    const double column = i < 5 ? 0 : Width / 2;
-    const double y = listY + 34 + 28 * static_cast<double>(i % 5);
-    painter.drawText(QRectF(column, y, Width / 2 - 10, 26), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromUtf8("%1.  %2　%3回中%4回まちがい（最後 %5）")
-                         .arg(i + 1)
-                         .arg(factText(missed.fact.dividend, missed.fact.divisor))
-                         .arg(missed.fact.shown)
-                         .arg(missed.fact.missed)
-                         .arg(QString::fromStdString(missed.lastMissed.substr(5)).replace('-', '/')));
-  }
+  else
+    drawMostMissed(painter, listY + 34, figures.mostMissed);
   return painter.end();
 }
 

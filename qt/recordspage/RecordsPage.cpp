@@ -20,9 +20,8 @@
 #include <iterator>
 
 #include "files/WholeFile.h"
-#include "records/Forget.h"
-#include "records/Reading.h"
 #include "qt/TeacherDialogs.h"
+#include "qt/recordspage/Certificate.h"
 #include "qt/recordspage/ClassView.h"
 #include "qt/recordspage/DrillsView.h"
 #include "qt/recordspage/FactMap.h"
@@ -32,6 +31,10 @@
 #include "qt/recordspage/ProgressReport.h"
 #include "qt/recordspage/RecordFileView.h"
 #include "qt/recordspage/TrendView.h"
+#include "records/Comparison.h"
+#include "records/Forget.h"
+#include "records/Milestones.h"
+#include "records/Reading.h"
 
 namespace qtui {
 namespace {
@@ -64,7 +67,10 @@ const RecordsPage::Section RecordsPage::Sections[6] = {
 
 RecordsPage::RecordsPage(const std::string& recordFile, QWidget* parent)
     : QWidget(parent), clock(records::now), file_(recordFile), location_(locationOf(recordFile)) {
-  if (file_.empty() && location_) file_ = location_->file();
+  if (file_.empty() && location_) {
+    file_ = location_->file();
+    family_ = location_;
+  }
   choosePdfFile = [this](const QString& suggestedName) {
     return askPdfFile(this, QString::fromUtf8("レポートをPDFに保存"), suggestedName);
   };
@@ -103,8 +109,25 @@ void RecordsPage::buildControls() {
   savePdf_->setObjectName("saveReport");
   connect(print_, &QPushButton::clicked, this, [this] { printReport(); });
   connect(savePdf_, &QPushButton::clicked, this, [this] { saveReportAsPdf(); });
+  certificate_ = new QPushButton(QString::fromUtf8("しょうじょうを作る…"));
+  certificate_->setObjectName("certificate");
+  certificate_->setToolTip(
+      QString::fromUtf8("7日つづけて練習した、1回で正解が100問になった、まちがいノートの問題を"
+                        "おぼえた、という記録があると作れます。"));
+  connect(certificate_, &QPushButton::clicked, this, [this] { saveCertificate(); });
+
+  pupils_ = new QComboBox;
+  pupils_->setObjectName("pupil");
+  pupils_->setAccessibleName(QString::fromUtf8("だれの記録"));
+  connect(pupils_, &QComboBox::activated, this, [this](int index) { choosePupil(index); });
+  auto* pupilsCaption = new QLabel(QString::fromUtf8("だれの記録(&W):"));
+  pupilsCaption->setBuddy(pupils_);
+  pupilsCaption_ = pupilsCaption;
 
   auto* top = top_ = new QHBoxLayout;
+  top->addWidget(pupilsCaption);
+  top->addWidget(pupils_);
+  top->addSpacing(16);
   top->addWidget(periodCaption);
   top->addWidget(periods_);
   top->addSpacing(16);
@@ -113,10 +136,17 @@ void RecordsPage::buildControls() {
   top->addStretch();
   top->addWidget(print_);
   top->addWidget(savePdf_);
+  top->addWidget(certificate_);
 
   status_ = new QLabel;
   status_->setObjectName("recordStatus");
   status_->setWordWrap(true);
+  change_ = new QLabel;
+  change_->setObjectName("change");
+  change_->setWordWrap(true);
+  change_->setTextFormat(Qt::PlainText);
+  change_->setStyleSheet("font-weight: bold");  // the window's font, made bold
+  change_->hide();
 
   practice_ = new PracticeView;
   trend_ = new TrendView;
@@ -125,7 +155,8 @@ void RecordsPage::buildControls() {
   fileView_ = new RecordFileView;
   facts_->history = [this](const records::FactRange& range) {
     std::string cause;
-    return record_.db ? records::factHistory(*record_.db, range, HistoryMonths, cause)
+    return record_.db ? records::factHistory(*record_.db, range, HistoryMonths,
+                                             records::localDay(clock()), cause)
                       : std::vector<records::FactMonth>{};
   };
   drills_->problemsOf = [this](std::int64_t drill) {
@@ -162,6 +193,7 @@ void RecordsPage::buildControls() {
   sources_->addWidget(own);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
+  layout->addWidget(change_);
   layout->addWidget(status_);
   layout->addWidget(sources_, 1);
 }
@@ -185,11 +217,13 @@ void RecordsPage::showSource(int index) {
   if (!classView_ || index < 0 || index > 1) return;
   if (source_->currentIndex() != index) source_->setCurrentIndex(index);
   sources_->setCurrentIndex(index);
-  // The report and the line above the sections are this computer's.
+  // The report and the lines above the sections are this computer's.
   status_->setVisible(index == 0);
+  if (index != 0) change_->hide();
   name_->setEnabled(index == 0);
   print_->setEnabled(false);
   savePdf_->setEnabled(false);
+  certificate_->setEnabled(index == 0);
   if (opened_) redraw();
 }
 
@@ -198,8 +232,43 @@ void RecordsPage::showEvent(QShowEvent* event) {
   if (!opened_) reload();
 }
 
+void RecordsPage::listPupils() {
+  const QString shown = pupilShown();
+  pupils_->clear();
+  pupils_->addItem(QString::fromUtf8("いつもの記録"));
+  if (family_)
+    for (const std::string& name : records::addedPupils(*family_)) pupils_->addItem(text(name));
+  const int at = shown.isEmpty() ? 0 : pupils_->findText(shown);
+  // A child removed meanwhile: back to the usual record.
+  if (at < 0) {
+    location_ = family_;
+    file_ = family_->file();
+  }
+  pupils_->setCurrentIndex(std::max(at, 0));
+  // Only a computer shared by children has a choice to make.
+  pupils_->setVisible(pupils_->count() > 1);
+  pupilsCaption_->setVisible(pupils_->count() > 1);
+}
+
+QString RecordsPage::pupilShown() const {
+  return family_ && location_ && location_->folder != family_->folder ? pupils_->currentText()
+                                                                      : QString();
+}
+
+void RecordsPage::choosePupil(int index) {
+  if (!family_ || index < 0 || index >= pupils_->count()) return;
+  if (pupils_->currentIndex() != index) pupils_->setCurrentIndex(index);
+  location_ = index == 0 ? *family_
+                         : records::pupilLocation(*family_, pupils_->itemText(index).toStdString());
+  file_ = location_->file();
+  // The report is of the child shown.
+  name_->setText(index == 0 ? QString() : pupils_->itemText(index));
+  reload();
+}
+
 void RecordsPage::reload() {
   opened_ = true;
+  listPupils();
   record_ = records::openForReading(file_, clock());
   redraw();
 }
@@ -230,9 +299,14 @@ void RecordsPage::redraw() {
     status_->setText(QString::fromUtf8("まだ記録がありません。ドリモでドリルをすると、ここに出てきます。"));
   else
     status_->setText(QString::fromUtf8("%1〜%2").arg(dayText(shown_.first), dayText(shown_.last)));
+  const std::optional<records::Change> change =
+      figures_ ? records::recentChange(*figures_, period()) : std::nullopt;
+  change_->setText(change ? text(records::changeSentence(*change)) : QString());
+  change_->setVisible(change.has_value());
   const bool something = figures_ && figures_->drills > 0;
   print_->setEnabled(something);
   savePdf_->setEnabled(something);
+  certificate_->setEnabled(static_cast<bool>(record_.db));  // milestones are of the whole record
 
   // Only the section on show is drawn now; the others when they are chosen.
   std::fill(stale_.begin(), stale_.end(), true);
@@ -258,7 +332,8 @@ void RecordsPage::showNotebook() {
   if (record_.db) facts = records::readNotebook(*record_.db, today, {}, cause);
   // No record yet: nothing was missed.
   if (!record_.db && record_.cause.empty()) facts.emplace();
-  notebook_->show(facts, today);
+  notebook_->makeReviewSheet = makeReviewSheet;
+  notebook_->show(facts, today, pupilShown());
 }
 
 void RecordsPage::showDrills() {
@@ -278,6 +353,12 @@ void RecordsPage::showRecord() {
                  .arg(text(record_.movedAside));
   if (record_.newer)
     notes << QString::fromUtf8("新しいドリモで作られた記録です。読むだけで、書き込みません。");
+  if (figures_ && figures_->later.drills > 0)
+    notes << QString::fromUtf8(
+                 "きょうより後の日付のドリルが %1回あります（%2〜%3）。パソコンの時計が"
+                 "ずれていたのかもしれません。どの期間の数にも入れていません。")
+                 .arg(countText(figures_->later.drills), dayText(figures_->later.first),
+                      dayText(figures_->later.last));
   else if (!record_.db && !record_.cause.empty())
     notes << QString::fromUtf8("記録を開けませんでした（%1）。").arg(text(record_.cause));
   std::vector<records::Fault> faults;
@@ -325,9 +406,34 @@ void RecordsPage::printReport() {
 
 void RecordsPage::saveReportAsPdf() {
   if (!figures_) return;
-  const QString name = QString::fromUtf8("ドリモ_レポート_%1.pdf").arg(text(records::isoDay(figures_->last)));
-  const QString path = choosePdfFile(QDir(saveFolder()).filePath(name));
-  if (path.isEmpty()) return;
+  writePdf(QString::fromUtf8("ドリモ_レポート_%1.pdf").arg(text(records::isoDay(figures_->last))),
+           QString::fromUtf8("ドリモ 学習のようす"),
+           [this](QPagedPaintDevice& device) { return paintReport(device); });
+}
+
+void RecordsPage::saveCertificate() {
+  if (!record_.db) return;
+  std::string cause;
+  const records::Moment now = clock();
+  const std::optional<records::Milestones> reached =
+      records::readMilestones(*record_.db, now, cause);
+  if (!reached) return showError(QString::fromUtf8("記録を読めませんでした。"), text(cause));
+  QStringList lines;
+  for (const std::string& line : records::milestoneLines(*reached)) lines << text(line);
+  if (lines.isEmpty())
+    return showError(QString::fromUtf8(
+        "しょうじょうになる記録は、まだありません。7日つづけて練習する、1回で正解が100問になる、"
+        "まちがいノートの問題をおぼえる、のどれかで作れます。"));
+  const CertificateContent content{name_->text().trimmed(), lines, records::localDay(now)};
+  writePdf(QString::fromUtf8("ドリモ_しょうじょう_%1.pdf").arg(text(records::isoDay(content.day))),
+           QString::fromUtf8("ドリモ しょうじょう"),
+           [&content](QPagedPaintDevice& device) { return paintCertificate(device, content); });
+}
+
+bool RecordsPage::writePdf(const QString& suggestedName, const QString& title,
+                           const std::function<bool(QPagedPaintDevice&)>& paint) {
+  const QString path = choosePdfFile(QDir(saveFolder()).filePath(suggestedName));
+  if (path.isEmpty()) return false;
   // Made in memory, written whole: a failure leaves any earlier file as it was.
   QByteArray pdf;
   {
@@ -337,17 +443,26 @@ void RecordsPage::saveReportAsPdf() {
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     writer.setResolution(300);
-    writer.setTitle(QString::fromUtf8("ドリモ 学習のようす"));
-    if (!paintReport(writer))
-      return showError(QString::fromUtf8("レポートを作れませんでした。"));
+    writer.setTitle(title);
+    if (!paint(writer)) {
+      showError(QString::fromUtf8("%1を作れませんでした。").arg(title));
+      return false;
+    }
   }
   const files::WriteResult written =
       files::writeWhole(path.toStdString(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
                         {.replaceReadOnly = true});
-  if (!written)
+  if (!written) {
     showError(QString::fromUtf8("「%1」に保存できませんでした。フォルダがあるか、そこに書き込めるかを確かめてください。")
                   .arg(QFileInfo(path).fileName()),
               text(written.cause));
+    return false;
+  }
+  // Where it went, beside the period on show.
+  status_->setText(
+      QString::fromUtf8("%1〜%2　%3 を %4 に保存しました。")
+          .arg(dayText(shown_.first), dayText(shown_.last), title, QDir::toNativeSeparators(path)));
+  return true;
 }
 
 void RecordsPage::showError(const QString& message, const QString& detail) {

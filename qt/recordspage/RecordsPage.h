@@ -14,9 +14,10 @@
 #include <optional>
 #include <string>
 
+#include "qt/recordspage/ProgressReport.h"
+#include "records/Notebook.h"
 #include "records/Progress.h"
 #include "records/RecordState.h"
-#include "qt/recordspage/ProgressReport.h"
 
 class QComboBox;
 class QHBoxLayout;
@@ -56,6 +57,9 @@ class RecordsPage : public QWidget {
   // The report: on a printer chosen in the system's dialog, or as a PDF file.
   void printReport();
   void saveReportAsPdf();
+  // A certificate of what the record shows was reached, as a PDF file; said
+  // when nothing is reached yet.
+  void saveCertificate();
   // Draws the report on a printer or PDF writer already set up; false if
   // there is nothing to report or the device would not start.
   bool paintReport(QPagedPaintDevice& device) const;
@@ -65,6 +69,11 @@ class RecordsPage : public QWidget {
   void addClassView(ClassView* view);
   // 0: this computer's record; 1: the class.
   void showSource(int index);
+  // Whose record on this computer: 0 the usual one, then each child added
+  // (drimo-records pupils add), by name. The list shows only when there are
+  // children.
+  void choosePupil(int index);
+  QString pupilShown() const;  // empty for the usual record
 
   // Now, as the page counts its periods (tests fix it).
   std::function<records::Moment()> clock;
@@ -72,6 +81,9 @@ class RecordsPage : public QWidget {
   // a dialog).
   std::function<QString(const QString& suggestedName)> choosePdfFile;
   std::function<bool()> confirmForget;
+  // Makes the review sheet of the notebook's facts due today (the window
+  // that holds the worksheet page gives it); what became of it.
+  std::function<QString(const std::vector<records::NotebookFact>& due)> makeReviewSheet;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -93,14 +105,20 @@ class RecordsPage : public QWidget {
   };
   static const Section Sections[6];
   std::array<bool, 6> stale_{};  // to be filled when next shown
+  void listPupils();
   void switchRecording(bool on);
   void forgetEverything();
   void showError(const QString& message, const QString& detail = {});
+  // Paints into a PDF in memory and writes it whole to a file chosen; says
+  // where it went. False if nothing was written.
+  bool writePdf(const QString& suggestedName, const QString& title,
+                const std::function<bool(QPagedPaintDevice&)>& paint);
   // The report of the figures on show; only while there are some.
   ReportContent reportContent() const;
 
   std::string file_;
   std::optional<records::Location> location_;
+  std::optional<records::Location> family_;  // the usual record's place, when the page shows it
   records::OpenedRecord record_;
   bool opened_ = false;
   int period_ = 0;
@@ -112,10 +130,14 @@ class RecordsPage : public QWidget {
   ClassView* classView_ = nullptr;
   QComboBox* source_ = nullptr;
   QComboBox* periods_ = nullptr;
+  QComboBox* pupils_ = nullptr;
+  QWidget* pupilsCaption_ = nullptr;
   QLineEdit* name_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* savePdf_ = nullptr;
+  QPushButton* certificate_ = nullptr;
   QLabel* status_ = nullptr;
+  QLabel* change_ = nullptr;  // getting better? in one sentence, or hidden
   QListWidget* sections_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   PracticeView* practice_ = nullptr;

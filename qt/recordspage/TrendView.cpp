@@ -24,7 +24,7 @@ void drawTrend(QChart* chart, const TrendMeasure& measure, const records::Progre
     captions << QString::fromStdString(records::stepCaption(period.trend, start));
 
   std::vector<QAbstractSeries*> series;
-  double top = 0;
+  double top = 0, bottom = measure.least;
   for (const records::TrendLine& line : figures.trend) {
     auto* path = new QLineSeries;
     path->setName(kindCaption(line.kind));
@@ -37,24 +37,26 @@ void drawTrend(QChart* chart, const TrendMeasure& measure, const records::Progre
       const double value = measure.value(point);
       path->append(static_cast<qreal>(at), value);
       top = std::max(top, value);
+      bottom = std::min(bottom, value);
     }
     series.push_back(path);
   }
+  const QString unit = QString::fromUtf8(measure.unit);
   addSeries(chart, series, stepAxis(captions, labels),
-                countAxis(top, measure.least, QString::fromUtf8(measure.unit), measure.format));
+            measure.fitted ? rangeAxis(bottom, top, measure.least, unit, measure.format)
+                           : countAxis(top, measure.least, unit, measure.format));
   chart->setTitle(QString::fromUtf8(measure.title));
   chart->legend()->setAlignment(Qt::AlignRight);
   chart->legend()->setVisible(!figures.trend.empty());
 }
 
 TrendView::TrendView(QWidget* parent) : QWidget(parent) {
-  rate_ = chartView("rateChart", QString::fromUtf8("一回目で正解した割合のグラフ"));
+  rate_ = chartView("rateChart", QString::fromUtf8("1回で正解した割合のグラフ"));
   speed_ = chartView("speedChart", QString::fromUtf8("1問にかかった秒数のグラフ"));
-  table_ = figureTable("trendTable", QString::fromUtf8("のびぐあいの表"),
-                       {QString::fromUtf8("期間"), QString::fromUtf8("種類"),
-                        QString::fromUtf8("問題"), QString::fromUtf8("一回目で正解"),
-                        QString::fromUtf8("1問の秒数")});
-  table_->setMaximumWidth(380);
+  table_ =
+      figureTable("trendTable", QString::fromUtf8("のびぐあいの表"),
+                  {QString::fromUtf8("期間"), QString::fromUtf8("種類"), QString::fromUtf8("問題"),
+                   QString::fromUtf8("1回で正解"), QString::fromUtf8("1問の秒数")});
 
   auto* charts = new QVBoxLayout;
   charts->addWidget(rate_, 1);
@@ -66,20 +68,25 @@ TrendView::TrendView(QWidget* parent) : QWidget(parent) {
 
 void TrendView::show(const records::ProgressFigures& figures,
                      const records::ProgressPeriod& period) {
-  for (const auto& [view, measure] : {std::pair(rate_, &TrendMeasures[0]), std::pair(speed_, &TrendMeasures[1])}) {
-    QChart* chart = newChart();
-    drawTrend(chart, *measure, figures, period);
-    showChart(view, chart);
+  std::vector<QChart*> charts;
+  for (const TrendMeasure& measure : TrendMeasures) {
+    charts.push_back(newChart());
+    drawTrend(charts.back(), measure, figures, period);
   }
+  // One above the other, the two plots share the steps along the bottom.
+  alignPlots(charts);
+  showChart(rate_, charts[0]);
+  showChart(speed_, charts[1]);
 
   std::vector<QStringList> rows;
   for (const records::TrendLine& line : figures.trend)
     for (const records::TrendPoint& point : line.points)
-      rows.push_back({QString::fromStdString(records::stepCaption(period.trend, point.start)),
-                      kindCaption(line.kind), countText(point.problems),
-                      QString("%1%").arg(point.ratePercent()),
+      rows.push_back({stepText(period.trend, point.start), kindCaption(line.kind),
+                      countText(point.problems), QString("%1%").arg(point.ratePercent()),
                       QString::number(point.secondsPerProblem(), 'f', 1)});
+  table_->horizontalHeaderItem(0)->setText(stepName(period.trend));
   fillTable(table_, rows);
+  fitWidth(table_);
 }
 
 }  // namespace qtui

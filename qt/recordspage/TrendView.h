@@ -17,15 +17,16 @@ struct TrendMeasure {
   const char* title;
   double (*value)(const records::TrendPoint& point);
   double least;  // the axis goes at least this high
+  bool fitted;   // the axis spans the values' range (rates), not 0 to the top
   const char* unit;
   const char* format;
 };
 
 inline constexpr TrendMeasure TrendMeasures[] = {
-    {"一回目で正解した割合", [](const records::TrendPoint& p) { return double(p.ratePercent()); },
-     100, "%", "%d"},
+    {"1回で正解した割合", [](const records::TrendPoint& p) { return double(p.ratePercent()); }, 100,
+     true, "%", "%d"},
     {"1問にかかった秒数", [](const records::TrendPoint& p) { return p.secondsPerProblem(); }, 5,
-     "秒", "%.0f"},
+     false, "秒", "%.0f"},
 };
 
 // One measure's lines alone, on any chart (the page's, the printed report's).

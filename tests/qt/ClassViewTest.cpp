@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -214,14 +215,15 @@ TEST(ClassViewTest, TheMostAPupilMaySendIsDrawnQuicklyAndNamesAsPlainText) {
   std::set<std::string> names;
   for (int row = 0; row < 2; ++row) names.insert(pupils->item(row, 0)->text().toStdString());
   EXPECT_EQ(names, (std::set<std::string>{markup, ampersand}));
-  // The map's cell says over a thousand in a few characters; the class's
-  // facts missed most say when they were last missed.
+  // The map's cell shows a count over a thousand whole ("2,4xx"); the
+  // class's facts missed most say when they were last missed.
+  const QRegularExpression wholeThousands(QString::fromUtf8("^2,4\\d\\d$"));
   bool thousands = false;
   for (auto* table : view->findChild<QWidget*>("classFacts")->findChildren<QTableWidget*>())
     for (int r = 0; r < table->rowCount(); ++r)
       for (int c = 0; c < table->columnCount(); ++c)
-        thousands = thousands ||
-                    (table->item(r, c) && table->item(r, c)->text() == QString::fromUtf8("2.4千"));
+        thousands = thousands || (table->item(r, c) &&
+                                  wholeThousands.match(table->item(r, c)->text()).hasMatch());
   EXPECT_TRUE(thousands);
   auto* mostMissed =
       view->findChild<QWidget*>("classFacts")->findChild<QTableWidget*>("mostMissed");

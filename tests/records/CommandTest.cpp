@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -323,6 +324,76 @@ TEST(RecordsCommand, ImportTakesEverySixteenDigitIdAndAByteOrderMark) {
   for (const char* id : {"8000000000000000", "ffffffffffffffff", "7fffffffffffffff"})
     EXPECT_NE(exported.find(std::string("\"id\":\"") + id + "\""), std::string::npos) << id;
   EXPECT_EQ(records(home, "show ffff").status, 0);
+
+// Two children on one computer: each added has a folder and a desktop
+// entry, --pupil reads that child's record only, and a name is checked
+// before it names a folder.
+TEST(RecordsCommand, ChildrenEachKeepTheirOwnRecord) {
+  TempFolder home;
+  EXPECT_EQ(records(home, "pupils add はなこ").status, 0);
+  EXPECT_EQ(records(home, "pupils add 'Taro Y'").status, 0);
+  EXPECT_EQ(records(home, "pupils list").out, "Taro Y\nはなこ\n");
+  const records::Location family{home.path() + "/drimo"};
+  recordSomeDrills(records::pupilLocation(family, "はなこ"));
+
+  EXPECT_EQ(records(home, "--pupil はなこ path").out,
+            home.path() + "/drimo/pupils/はなこ/records.sqlite3\n");
+  EXPECT_NE(records(home, "--pupil はなこ list").out.find("remainder"), std::string::npos);
+  EXPECT_EQ(records(home, "--pupil 'Taro Y' list").out.find("remainder"), std::string::npos);
+  EXPECT_EQ(records(home, "list").out.find("remainder"), std::string::npos);  // the usual record
+
+  const std::string entry = fileText(
+      home.path() + "/applications/io.github.drimo.Drimo.pupil-e381afe381aae38193.desktop");
+  EXPECT_NE(entry.find("Name=ドリモ（はなこ）\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\" --pupil \"はなこ\"\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\" --review --pupil \"はなこ\"\n"), std::string::npos) << entry;
+
+  const struct {
+    const char* arguments;
+    int status;
+    const char* says;
+  } refused[] = {
+      {"--pupil じろう list", 1, "no child named 'じろう'"},
+      {"--pupil はなこ server status", 2, "not one child's record"},
+      {"--pupil", 2, "--pupil needs a name"},
+      {"pupils add ../x", 2, "cannot use the name '../x'"},
+      {"pupils add 'a/b'", 2, "cannot use the name"},
+      {"pupils add \"$(printf 'x\\033[2J')\"", 2, "'x\\x1b[2J'"},
+      {"pupils add ''", 2, "the name is empty"},
+      {"pupils remove じろう --yes", 1, "no child named"},
+  };
+  for (const auto& r : refused) {
+    const Outcome run = records(home, r.arguments);
+    EXPECT_EQ(run.status, r.status) << r.arguments << ": " << run.out;
+    EXPECT_NE(run.out.find(r.says), std::string::npos) << r.arguments << ": " << run.out;
+  }
+
+  // The missed sheet of a child: that child's notebook, or no child at all.
+  const auto worksheet = [&](const std::string& arguments) {
+    const std::string command = "cd '" + home.path() + "' && env XDG_DATA_HOME='" + home.path() +
+                                "' QT_QPA_PLATFORM=offscreen '" DRIMO_WORKSHEET_EXE "' " +
+                                arguments + " > out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                   fileText(home.path() + "/out.txt")};
+  };
+  EXPECT_EQ(worksheet("missed --pupil はなこ -o hanako.pdf").status, 0);
+  EXPECT_EQ(fileText(home.path() + "/hanako.pdf").substr(0, 4), "%PDF");
+  EXPECT_EQ(worksheet("missed -o usual.pdf").status, 1);  // nothing in the usual notebook
+  const Outcome unknown = worksheet("missed --pupil じろう -o jiro.pdf");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.out,
+            "drimo-worksheet: no child named 'じろう' on this computer (add one with: "
+            "drimo-records pupils add NAME)\n");
+  EXPECT_EQ(worksheet("even --pupil はなこ -o even.pdf").status, 2);
+
+  EXPECT_EQ(records(home, "pupils remove はなこ", "n\n").status, 0);
+  EXPECT_EQ(records(home, "pupils list").out, "Taro Y\nはなこ\n");
+  EXPECT_EQ(records(home, "pupils remove はなこ", "y\n").status, 0);
+  EXPECT_EQ(records(home, "pupils list").out, "Taro Y\n");
+  EXPECT_FALSE(std::ifstream(
+      home.path() + "/applications/io.github.drimo.Drimo.pupil-e381afe381aae38193.desktop"));
+  EXPECT_FALSE(std::ifstream(home.path() + "/drimo/pupils/はなこ/records.sqlite3"));
 }
 
 }  // namespace

@@ -4,15 +4,18 @@
 // history from drimo_make_history, checked against golden figures and
 // against the same counts taken straight from the rows.
 #include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <tuple>
 
+#include "records/Forget.h"
 #include "records/HandMadeRecord.h"
+#include "records/MissShare.h"
+#include "records/Notebook.h"
 #include "records/Progress.h"
 #include "records/RecordFile.h"
-#include "records/Forget.h"
 
 namespace {
 
@@ -115,6 +118,23 @@ TEST_F(SmallRecord, ForgettingLeavesNothingToCount) {
   EXPECT_EQ(figures.practice.size(), 1u);  // this month, empty
 }
 
+TEST(MissBand, ALimitBelongsToTheBandThatNamesIt) {
+  using records::MissBand;
+  const struct {
+    std::int64_t missed, shown;
+    MissBand band;
+  } cases[] = {
+      {0, 0, MissBand::NotAsked},    {0, 1000, MissBand::NoneMissed}, {1, 1000, MissBand::UpTo10},
+      {99, 1000, MissBand::UpTo10},  {100, 1000, MissBand::UpTo10},   {101, 1000, MissBand::UpTo25},
+      {250, 1000, MissBand::UpTo25}, {251, 1000, MissBand::Over25},   {1, 1, MissBand::Over25},
+      {1, 4, MissBand::UpTo25},      {1, 10, MissBand::UpTo10},       {5, 3, MissBand::Over25},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(records::missBand(c.missed, c.shown), c.band) << c.missed << " of " << c.shown;
+  const std::int64_t huge = std::int64_t{1} << 62;
+  EXPECT_EQ(records::missBand(huge / 10, huge), MissBand::UpTo10);
+}
+
 // The seeded history: the figures of every period, against golden figures
 // and against the rows counted directly.
 class SyntheticHistory : public ::testing::Test {
@@ -197,6 +217,47 @@ TEST_F(SyntheticHistory, EveryPeriodMatchesItsGoldenFiguresAndItsRows) {
     EXPECT_EQ(figures->facts.size(), golden.facts);
     EXPECT_EQ(missed, golden.missed);
     EXPECT_EQ(mostMissed, golden.mostMissed);
+  }
+}
+
+// Seen from a day before the history ends, the days after it hold answers
+// "from the future": no figure counts them, and the page is told how many.
+TEST_F(SyntheticHistory, AnswersDatedAfterTodayCountNowhere) {
+  const records::Moment earlier{Today - 9 * 86'400'000LL, Japan};  // 2017-02-05
+  for (const records::ProgressPeriod& p : records::ProgressPeriods) {
+    SCOPED_TRACE(p.caption);
+    std::string cause;
+    const auto figures = records::readProgress(*opened_.db, p, earlier, cause);
+    ASSERT_TRUE(figures) << cause;
+    EXPECT_EQ(records::isoDay(figures->last), "2017-02-05");
+    EXPECT_EQ(factsOf(*figures), countedFromRows(*opened_.db, figures->first, figures->last));
+    for (const auto& missed : figures->mostMissed) EXPECT_LE(missed.lastMissed, "2017-02-05");
+    EXPECT_GT(figures->later.drills, 100);
+    EXPECT_EQ(records::isoDay(figures->later.first), "2017-02-06");
+    EXPECT_EQ(records::isoDay(figures->later.last), "2017-02-14");
+  }
+
+  // The notebook of that day is the notebook of the record cut there.
+  std::string cause;
+  const Day today = records::localDay(earlier);
+  const auto whole = records::readNotebook(*opened_.db, today, {}, cause);
+  ASSERT_TRUE(whole) << cause;
+  const std::string cut = folder_->path() + "/cut.sqlite3";
+  ASSERT_EQ(std::system(("cp " + folder_->path() + "/history.sqlite3 " + cut).c_str()), 0);
+  auto cutDb = records::openRecordFile(cut, 1000, earlier);
+  ASSERT_TRUE(cutDb.db) << cutDb.cause;
+  ASSERT_TRUE(
+      cutDb.db->exec("DELETE FROM drills WHERE started_ms / 1000 + started_offset * 60 >= " +
+                         std::to_string(sys_seconds(today + days(1)).time_since_epoch().count()),
+                     cause))
+      << cause;
+  const auto before = records::readNotebook(*cutDb.db, today, {}, cause);
+  ASSERT_TRUE(before) << cause;
+  ASSERT_EQ(whole->size(), before->size());
+  for (std::size_t i = 0; i < whole->size(); ++i) {
+    EXPECT_EQ((*whole)[i].dividend, (*before)[i].dividend);
+    EXPECT_EQ((*whole)[i].place.due, (*before)[i].place.due);
+    EXPECT_EQ((*whole)[i].lastMissed, (*before)[i].lastMissed);
   }
 }
 
