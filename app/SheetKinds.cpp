@@ -114,29 +114,27 @@ constexpr SheetKindRow Kinds[] = {
      "かけ算九九逆８１題", 81, TimesLayout, timesEightyOne, fillIn, false, {}},
     {SheetKind::Times, "times", "かけ算九九の穴うめ", false, SheetKind::Times,
      "かけ算九九の穴うめ", 0, TimesLayout, chosenTimes, fillIn, true,
-     "fill-in times tables of the rows given (default: all, 0 to 9),\n"
-     "factors 0 to 9, or 1 to 9 with --no-zero (row 0 then left out),\n"
-     "every fact once; a factor 0 is always the blank one, and 0 × 0 is\n"
-     "left out"},
+     "--rows の段の九九の穴うめ（ふつうは 0 から 9 の段全部）。かける数は\n"
+     "0 から 9、--no-zero なら 1 から 9（0 の段ものぞきます）。どの九九も\n"
+     "１回ずつ。0 のある九九は 0 のほうが□になり、0 × 0 は入りません"},
     {SheetKind::Kuku, "kuku", "かけ算九九", false, SheetKind::Kuku, "かけ算九九", 0, TimesLayout,
      chosenTimes, products, true,
-     "plain times tables, 3 × 4 = □, of the rows given, every fact once;\n"
-     "--rows and --no-zero as for times"},
+     "3 × 4 = □ の九九（答えを書く）。--rows と --no-zero は times と同じ"},
     // The preset's 90 divisions, each once, 0 ÷ n included.
     {SheetKind::Even, "even", "わりきれる", false, SheetKind::Even, "わり算（わりきれる）", 90,
      EvenLayout, evenNinety, divisions, false,
-     "divisions that come out even (90 in all, 0 ÷ n included)"},
+     "わりきれるわり算（全部で 90 題、0 ÷ n も入ります）"},
     {SheetKind::Remainder, "remainder", "あまりのある", false, SheetKind::Remainder,
      "わり算（あまりのある）", 100, LongLayout, remainders, divisions, false,
-     "divisions with a remainder (324 in all)"},
+     "あまりのあるわり算（全部で 324 題）"},
     {SheetKind::Hard, "hard", "むずかしい", false, SheetKind::Hard, "わり算（むずかしい）", 100,
-     LongLayout, hardOnes, hardDivisions, false, "the 100 hard problems"},
+     LongLayout, hardOnes, hardDivisions, false, "むずかしい 100 題"},
     {SheetKind::Missed, "missed", "まちがえた問題", false, SheetKind::Missed, "まちがえた問題", 100,
      LongLayout, notebookFacts, divisions, false,
-     "the divisions of the mistake notebook, those due for review first;\n"
-     "--due: only those due today, --since DATE: those missed on or\n"
-     "after DATE (2026-12-01); --record FILE: the record of another\n"
-     "computer, --pupil NAME: a pupil of one's classes on the school server",
+     "まちがいノートのわり算。復習の日が来たものが先です。--due は今日\n"
+     "復習するものだけ、--since DATE は DATE（2026-12-01）から\n"
+     "まちがえたものだけ。--record FILE はほかのコンピュータのきろく、\n"
+     "--pupil NAME はその子どもか、受けもちのクラスの児童のきろく",
      true},
 };
 // clang-format on

@@ -20,9 +20,19 @@ struct PrinterQueue {
   std::string name;  // empty: the default printer
 };
 
+// Whose learning record a missed sheet reads: the account's own (both
+// empty), a record file, or a pupil by name.
+struct WhoseRecord {
+  std::string file;   // --record
+  std::string pupil;  // --pupil
+};
+
 struct PrintRequest {
   app::SheetOrder order;
   std::variant<PdfFile, PrinterQueue> destination;
+  // The answer pages in a file of their own; PDF only.
+  std::optional<std::string> answersFile;
+  WhoseRecord record;
 };
 struct HelpRequest {};
 struct VersionRequest {};

@@ -31,9 +31,9 @@ bool set(const char* name) {
 
 int openWindow(char* program) {
   if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-    std::cerr << "drimo-worksheet: the worksheet window needs a graphical desktop (X11 or "
-                 "Wayland), and neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
-                 "To print from the command line, see: drimo-worksheet --help\n";
+    std::cerr << "drimo-worksheet: プリントのウィンドウを開くにはデスクトップ（X11 か "
+                 "Wayland）が要りますが、DISPLAY も WAYLAND_DISPLAY もありません。\n"
+                 "コマンドで印刷するときは drimo-worksheet --help を見てください。\n";
     return command::NotPrinted;
   }
   int qtArgc = 1;
@@ -58,8 +58,10 @@ int main(int argc, char** argv) {
   const auto* parsedRequest = std::get_if<command::PrintRequest>(&parsed);
   if (!parsedRequest) return command::answerWithoutPrinting(parsed, std::cout, std::cerr);
   command::PrintRequest request = *parsedRequest;
-  if (const auto cause = command::fillNotebookFacts(request.order, recordFile(), records::now())) {
-    std::cerr << "drimo-worksheet: the learning record cannot be read: " << *cause << "\n";
+  if (const auto cause = command::fillMissedSheet(
+          request.order, {request.record.file, request.record.pupil, recordFile()},
+          records::now())) {
+    std::cerr << "drimo-worksheet: 学習のきろくが読めません: " << *cause << "\n";
     return command::NotPrinted;
   }
 

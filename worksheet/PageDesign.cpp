@@ -144,8 +144,10 @@ LayoutInputs layoutForSize(const LayoutInputs& start, const PageDesign& design,
   const std::int64_t lines = std::max(start.CharsDown, 1);
   if (digit <= 0) return start;
   LayoutInputs out = start;
-  out.ColumnsPerPage = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>((page.width / digit - 2) / cells, 1, start.ColumnsPerPage));
+  // Columns whose cells come within a tenth of the size's digits: a
+  // column more is worth digits a little smaller.
+  out.ColumnsPerPage = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      (page.width * 10 / (digit * 9) - 2) / cells, 1, start.ColumnsPerPage));
   // The panel's presets leave about 1.8 digits from row to row; so does this.
   const std::int64_t pitch = digit * (2 * lines + 1) * 6 / 10;
   const std::int64_t usable = usableHeight(design.header, page.height);

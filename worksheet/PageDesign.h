@@ -29,8 +29,8 @@ struct PrintSizeRow {
 };
 inline constexpr PrintSizeRow PrintSizes[] = {
     {PrintSize::Normal, "normal", "標準", 20},
-    {PrintSize::Large, "large", "大きい", 26},
-    {PrintSize::XLarge, "x-large", "とても大きい", 34},
+    {PrintSize::Large, "large", "大きい", 22},
+    {PrintSize::XLarge, "x-large", "とても大きい", 30},
 };
 const PrintSizeRow& printSize(PrintSize size);
 std::optional<PrintSize> printSizeNamed(std::string_view name);
