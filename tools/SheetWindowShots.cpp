@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
       "slowest %.0f ms (%.0f ms)\n",
       redraws[redraws.size() / 2], cpu[cpu.size() / 2], redraws.back(), cpu.back());
 
-  const char* kinds[] = {"kind0", "kind1", "kind2", "kind3", "kind4", "kind5"};
+  const char* kinds[] = {"kind0", "kind1", "kind2", "kind3", "kind4", "kind5", "kind6"};
   for (int i = 0; i < 6; ++i) {
     click(window, kinds[i]);
     const QString path = folder + QString("/sheet-window-%1.png").arg(i);

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -73,7 +74,7 @@ QSpinBox* numberBox(const QString& objectName, const QString& caption, int minim
 
 // What each layout number means, as a tooltip and for screen readers.
 constexpr const char* LayoutHelp[4] = {
-    "1 ページにならべる問題の行の数（たて）です。",
+    "1 ページに印刷する問題の行の数（たて）です。この数の行が印刷されます。",
     "1 ページにならべる問題の列の数（よこ）です。",
     "1 つの問題が使う文字の行の数です。ふつうは 1 です。",
     "1 つの問題が使う文字のます目の数（よこ）です。式と答えが入る数にします。",
@@ -108,6 +109,13 @@ struct SheetWindow::Controls {
   QCheckBox* nameField = nullptr;
   QCheckBox* answers = nullptr;
   QComboBox* paper = nullptr;
+  QComboBox* size = nullptr;       // 標準, 大きい, とても大きい
+  QSpinBox* perPage = nullptr;     // problems on a page instead of rows and columns; 0: off
+  QLineEdit* title = nullptr;      // empty: the sheet's own title
+  QCheckBox* dateShown = nullptr;  // a date in the header
+  QLineEdit* date = nullptr;
+  QCheckBox* classFields = nullptr;  // 年・組・番
+  QCheckBox* score = nullptr;        // 点数 box out of the page's problems
   QSpinBox* copies = nullptr;  // a class set, each copy in its own order
   QPushButton* shuffle = nullptr;
   QPushButton* print = nullptr;
@@ -188,7 +196,7 @@ void SheetWindow::buildControls() {
     if (kind.preset) addKind(text(kind.caption), kind.kind);
   for (const SheetKindRow& kind : app::sheetKinds())
     if (!kind.preset && kind.choosesRows)
-      addKind(QString::fromUtf8("かけ算九九（段をえらぶ）"), kind.kind);
+      addKind(text(kind.caption) + QString::fromUtf8("（段をえらぶ）"), kind.kind);
   for (const SheetKindRow& kind : app::sheetKinds())
     if (!kind.preset && !kind.choosesRows) c.lists.push_back(kind.kind);
   c.ownDivision = addKind(QString::fromUtf8("わり算（問題と数をえらぶ）"), c.lists.front());
@@ -255,6 +263,45 @@ void SheetWindow::buildControls() {
     connect(c.layout[i], &QSpinBox::valueChanged, this, [this] { ownNumbersChanged(); });
   }
 
+  c.perPage = numberBox("perPage", QString::fromUtf8("1ページの問題数"), 0);
+  c.perPage->setSpecialValueText(QString::fromUtf8("行数と列数で"));
+  c.perPage->setToolTip(QString::fromUtf8(
+      "1 ページにのせる問題の数です。行数と列数は、字がいちばん大きくなるように決まります。"));
+  c.perPage->setAccessibleDescription(c.perPage->toolTip());
+  pageLayout->addRow(QString::fromUtf8("1ページの問題数"), c.perPage);
+  connect(c.perPage, &QSpinBox::valueChanged, this, [this] { optionsChanged(); });
+  c.size = named(new QComboBox, "size", QString::fromUtf8("字の大きさ"));
+  for (const worksheet::PrintSizeRow& size : worksheet::PrintSizes)
+    c.size->addItem(text(size.caption));
+  c.size->setToolTip(QString::fromUtf8(
+      "大きくすると数字と答えのわくが大きくなり、1 ページの問題がへってページがふえます。"));
+  pageLayout->addRow(QString::fromUtf8("字の大きさ"), c.size);
+  connect(c.size, &QComboBox::currentIndexChanged, this, [this] { optionsChanged(); });
+
+  auto* headerBox = new QGroupBox(QString::fromUtf8("見出し"));
+  auto* headerLayout = new QFormLayout(headerBox);
+  c.title = named(new QLineEdit, "title", QString::fromUtf8("題"));
+  c.title->setToolTip(QString::fromUtf8("空のときはプリントの名前です。"));
+  headerLayout->addRow(QString::fromUtf8("題"), c.title);
+  c.dateShown = named(new QCheckBox(QString::fromUtf8("日付")), "dateShown",
+                      QString::fromUtf8("日付"));
+  c.dateShown->setChecked(true);
+  c.date = named(new QLineEdit(text(app::todayText())), "date", QString::fromUtf8("日付"));
+  headerLayout->addRow(c.dateShown, c.date);
+  c.classFields = named(new QCheckBox(QString::fromUtf8("年・組・番")), "classFields",
+                        QString::fromUtf8("年・組・番"));
+  c.score = named(new QCheckBox(QString::fromUtf8("点数")), "score", QString::fromUtf8("点数"));
+  auto* headerTicks = new QHBoxLayout;
+  headerTicks->addWidget(c.classFields);
+  headerTicks->addWidget(c.score);
+  headerLayout->addRow(headerTicks);
+  // A text counts when it is confirmed or the box is left, not at every letter.
+  for (QLineEdit* edit : {c.title, c.date})
+    connect(edit, &QLineEdit::editingFinished, this, [this] { optionsChanged(); });
+  for (QCheckBox* box : {c.dateShown, c.classFields, c.score})
+    connect(box, &QCheckBox::toggled, this, [this] { optionsChanged(); });
+  connect(c.dateShown, &QCheckBox::toggled, c.date, &QLineEdit::setEnabled);
+
   auto* optionBox = new QGroupBox(QString::fromUtf8("オプション"));
   auto* optionLayout = new QFormLayout(optionBox);
   c.nameField = named(new QCheckBox(text(form.CheckBox12.Caption())), "nameField",
@@ -312,7 +359,7 @@ void SheetWindow::buildControls() {
   // Two columns beside the preview, so that the window fits a laptop's
   // 768 lines with a panel: what to print, then how.
   auto* what = new QVBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{kindBox, rowBox}) what->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{kindBox, rowBox, headerBox}) what->addWidget(w);
   what->addStretch();
   auto* how = new QVBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{problemBox, pageBox, optionBox})
@@ -328,7 +375,25 @@ void SheetWindow::buildControls() {
   previewStack_ = new QStackedWidget;
   previewStack_->addWidget(preview_);
   previewStack_->addWidget(named(new QLabel, "noPreview", QString::fromUtf8("プレビューなし")));
-  whole->addWidget(previewStack_, 1);
+  // A class set's pages are small side by side: the teacher zooms in.
+  auto* zoom = new QHBoxLayout;
+  const std::pair<const char*, const char*> zooms[] = {
+      {"zoomIn", "大きく"}, {"zoomOut", "小さく"}, {"zoomFit", "全体"}};
+  for (const auto& [name, caption] : zooms) {
+    auto* button = named(new QPushButton(QString::fromUtf8(caption)), name,
+                         QString::fromUtf8("プレビューを") + QString::fromUtf8(caption));
+    zoom->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, which = std::string(name)] {
+      if (which == "zoomIn") preview_->zoomIn();
+      if (which == "zoomOut") preview_->zoomOut();
+      if (which == "zoomFit") preview_->fitInView();
+    });
+  }
+  zoom->addStretch();
+  auto* previewSide = new QVBoxLayout;
+  previewSide->addLayout(zoom);
+  previewSide->addWidget(previewStack_, 1);
+  whole->addLayout(previewSide, 1);
 }
 
 SheetKind SheetWindow::chosenKind() const {
@@ -359,9 +424,32 @@ void SheetWindow::kindChosen() {
   c_->allRows->setEnabled(kind.choosesRows);
   c_->noZero->setEnabled(kind.choosesRows);
   c_->list->setEnabled(c_->ownDivision->isChecked());
+  // A times sheet has no list to choose: the box names the sheet instead.
+  c_->list->setPlaceholderText(text(kind.caption));
   c_->count->setEnabled(custom);
-  for (QSpinBox* box : c_->layout) box->setEnabled(custom);
+  c_->perPage->setEnabled(custom);
+  for (QSpinBox* box : c_->layout) box->setEnabled(custom && c_->perPage->value() == 0);
+  showRowsUsed(kind);
   optionsChanged();
+}
+
+// A sheet that does not choose its rows shows those it uses, greyed: the
+// presets and the divisions use rows 1 to 9.
+void SheetWindow::showRowsUsed(const SheetKindRow& kind) {
+  if (kind.choosesRows) {
+    for (std::size_t row = 0; row < c_->rows.size(); ++row) {
+      const QSignalBlocker quiet(c_->rows[row]);
+      c_->rows[row]->setChecked(chosenRows_[row]);
+    }
+  } else {
+    for (std::size_t row = 0; row < c_->rows.size(); ++row) {
+      const QSignalBlocker quiet(c_->rows[row]);
+      c_->rows[row]->setChecked(row != 0);
+    }
+  }
+  const QSignalBlocker quiet(c_->allRows);
+  c_->allRows->setChecked(std::all_of(c_->rows.begin(), c_->rows.end(),
+                                      [](QCheckBox* box) { return box->isChecked(); }));
 }
 
 void SheetWindow::showNumbers(const OwnNumbers& numbers) {
@@ -387,6 +475,8 @@ void SheetWindow::ownNumbersChanged() {
 }
 
 void SheetWindow::rowsChanged() {
+  for (std::size_t row = 0; row < c_->rows.size(); ++row)
+    chosenRows_[row] = c_->rows[row]->isChecked();
   const bool all = std::all_of(c_->rows.begin(), c_->rows.end(),
                                [](QCheckBox* box) { return box->isChecked(); });
   const QSignalBlocker quiet(c_->allRows);
@@ -418,10 +508,21 @@ app::SheetOrder SheetWindow::readOrder() const {
   }
   if (!o.isPreset()) {
     const auto saved = own_.find(o.kind);
-    o.count = saved != own_.end() ? saved->second.count : app::sheetKind(o.kind).count;
-    o.layout = worksheet::LayoutInputs{c_->layout[0]->value(), c_->layout[1]->value(),
-                                       c_->layout[2]->value(), c_->layout[3]->value()};
+    // A count not typed is the whole list, or the kind's.
+    const std::int32_t start = app::sheetKind(o.kind).count;
+    o.count = saved != own_.end() ? saved->second.count : start > 0 ? start : c_->count->maximum();
+    if (c_->perPage->value() > 0)
+      o.perPage = c_->perPage->value();
+    else
+      o.layout = worksheet::LayoutInputs{c_->layout[0]->value(), c_->layout[1]->value(),
+                                         c_->layout[2]->value(), c_->layout[3]->value()};
   }
+  o.size = worksheet::PrintSizes[static_cast<std::size_t>(std::max(c_->size->currentIndex(), 0))]
+               .size;
+  if (!c_->title->text().trimmed().isEmpty()) o.title = c_->title->text().trimmed().toStdString();
+  o.date = c_->dateShown->isChecked() ? c_->date->text().trimmed().toStdString() : std::string();
+  o.classFields = c_->classFields->isChecked();
+  o.score = c_->score->isChecked() ? -1 : 0;
   o.answers = c_->answers->isChecked();
   o.nameField = c_->nameField->isChecked();
   o.paper = vcl::Papers[static_cast<std::size_t>(std::max(c_->paper->currentIndex(), 0))].paper;
@@ -436,14 +537,16 @@ void SheetWindow::optionsChanged() {
   if (!c_->note) return;  // still building
   order_ = readOrder();
   setPdfPage(*previewPrinter_, order_.paper);
+  for (QSpinBox* box : c_->layout) box->setEnabled(!order_.isPreset() && !order_.perPage);
   QString refusal = whyNothingPrints();
+  countNote_.clear();
   if (refusal.isEmpty()) {
     if (!order_.isPreset()) showCountThatPrints();
     PreviewPrinter page(*previewPrinter_);
     if (const auto why = app::sheetRefusal(order_, page)) refusal = text(*why);
   }
   const bool printable = refusal.isEmpty();
-  c_->note->setText(refusal);
+  c_->note->setText(printable ? countNote_ : refusal);
   c_->print->setEnabled(printable);
   c_->savePdf->setEnabled(printable);
   previewStack_->setCurrentIndex(printable ? 0 : 1);
@@ -466,6 +569,12 @@ void SheetWindow::showPageCount() {
 // The count box shows what prints: never more than the list holds.
 void SheetWindow::showCountThatPrints() {
   const std::int32_t available = app::problemsAvailable(order_);
+  // Said only of a number the teacher typed, not of the whole list.
+  const auto typed = own_.find(order_.kind);
+  if (typed != own_.end() && typed->second.count > available)
+    countNote_ = QString::fromUtf8("「%1」の問題は %2 題なので、問題数を %2 にしました。")
+                     .arg(text(app::sheetKind(order_.kind).caption))
+                     .arg(available);
   order_.count = std::min(*order_.count, available);
   const QSignalBlocker quiet(c_->count);
   c_->count->setValue(*order_.count);
@@ -494,6 +603,8 @@ void SheetWindow::shuffleAgain() {
 void SheetWindow::print() {
   SystemPrinter printer;
   if (!choosePrinter(printer)) return;
+  // A class set is one job, its question pages first.
+  printer.printAsOneJob();
   // The window's paper, whatever the dialog offered: the sheets are laid out
   // on the page they were previewed on.
   printer.setPaper(order_.paper);
@@ -504,15 +615,20 @@ void SheetWindow::print() {
   } catch (const vcl::Exception& e) {
     failure = e.what();
   }
-  if (failure.empty()) failure = printSheets(printer);
-  if (!failure.empty()) showError(text(failure));
+  if (failure.empty()) failure = printSheets(printer, [&printer] { printer.finish(); });
+  if (failure.empty()) return;
+  printer.drop();
+  showError(text(failure));
 }
 
 void SheetWindow::saveAsPdf() {
   const QString name = text(app::sheetKind(order_.kind).name) + ".pdf";
-  const QString path = choosePdfFile(QDir(saveFolder()).filePath(name));
+  const QString folder = lastFolder_.isEmpty() || !QFileInfo(lastFolder_).isDir() ? saveFolder()
+                                                                                  : lastFolder_;
+  const QString path = choosePdfFile(QDir(folder).filePath(name));
   if (path.isEmpty()) return;
   const QFileInfo target(path);
+  lastFolder_ = target.absolutePath();
   PdfBook book(order_.paper);
   const std::string failure = printSheets(book, [&book] { book.finish(); });
   if (!failure.empty()) {

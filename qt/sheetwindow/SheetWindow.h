@@ -80,6 +80,7 @@ class SheetWindow : public QWidget {
     worksheet::LayoutInputs layout;
   };
   void showNumbers(const OwnNumbers& numbers);
+  void showRowsUsed(const app::SheetKindRow& kind);
   void ownNumbersChanged();
   void showCountThatPrints();
   void showPageCount();
@@ -98,6 +99,10 @@ class SheetWindow : public QWidget {
   app::SheetKind ownList_ = app::SheetKind::Even;
   std::uint32_t seed_ = 0;
   std::string previewFailure_;
+  // The rows ticked for a sheet that chooses them, kept while another is shown.
+  std::array<bool, 10> chosenRows_{true, true, true, true, true, true, true, true, true, true};
+  QString countNote_;   // why the count box shows fewer than typed
+  QString lastFolder_;  // where the last PDF went
 };
 
 }  // namespace qtui

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -151,7 +152,7 @@ TEST_F(SheetWindowTest, PreviewsAndPrintsWhatTheCommandPrints) {
        {"times", "--rows", "0,2,3,7", "--no-zero", "--count", "20"},
        1},
       {[](SheetWindowTest& t) {
-         t.click("kind5");
+         t.click("kind6");
          t.choose("list", 1);
          t.type("count", 30);
          t.type("rowsPerPage", 10);
@@ -162,11 +163,31 @@ TEST_F(SheetWindowTest, PreviewsAndPrintsWhatTheCommandPrints) {
        {"remainder", "--count", "30", "--layout", "10,3,1,9", "--answers"},
        2},
       {[](SheetWindowTest& t) {
-         t.click("kind5");
+         t.click("kind6");
          t.choose("list", 2);
        },
        {"hard"},
        1},
+      {[](SheetWindowTest& t) {
+         t.click("kind1");
+         t.choose("size", 1);
+         t.find<QLineEdit>("title")->setText(QString::fromUtf8("3年2組"));
+         t.click("dateShown");
+         t.click("classFields");
+         t.click("score");
+         t.click("answers");
+       },
+       {"remainder100", "--size", "large", "--title", "3年2組", "--no-date", "--class-fields",
+        "--score", "--answers"},
+       4},
+      {[](SheetWindowTest& t) {
+         t.click("kind5");
+         t.click("allRows");
+         t.click("row7");
+         t.type("perPage", 6);
+       },
+       {"kuku", "--rows", "7", "--per-page", "6", "--date", app::todayText()},
+       2},
   };
   for (const Case& c : cases) {
     SheetWindowTest& t = *this;
@@ -187,11 +208,8 @@ TEST_F(SheetWindowTest, PreviewsAndPrintsWhatTheCommandPrints) {
         << args.front() << " answers " << window().order().answers << " count "
         << window().order().count.value_or(-1);
     EXPECT_EQ(errorShown(), QString()) << args.front();
-    // The next case starts from the first preset again, as a fresh window does.
-    click("kind0");
-    if (window().order().answers) click("answers");
-    if (!window().order().nameField) click("nameField");
-    choose("paper", 0);
+    // The next case starts afresh, as a new window does.
+    reopen();
   }
 }
 
@@ -201,7 +219,7 @@ TEST_F(SheetWindowTest, PresetShowsItsCountAndLayoutAndNewKindsStartFromTheirs) 
   EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 21);
   EXPECT_EQ(find<QSpinBox>("charsAcross")->value(), 6);
   EXPECT_FALSE(find<QSpinBox>("count")->isEnabled());
-  click("kind5");
+  click("kind6");
   EXPECT_TRUE(find<QSpinBox>("count")->isEnabled());
   EXPECT_EQ(find<QSpinBox>("count")->value(), 90);
   EXPECT_EQ(find<QSpinBox>("charsAcross")->value(), 7);
@@ -225,18 +243,17 @@ TEST_F(SheetWindowTest, NewOrderIsWhatPrintsToPdfAndToThePrinter) {
   click("savePdf");
   EXPECT_EQ(pagesOf(dir.filePath("sheets.pdf")), 2);
 
-  // The print dialog's "print to file": both sheets, one file each.
+  // The print dialog's "print to file": one job, the file chosen.
   window().choosePrinter = [&](qtui::SystemPrinter& printer) {
     printer.printer().setOutputFormat(QPrinter::PdfFormat);
     printer.printer().setOutputFileName(dir.filePath("printed.pdf"));
     return true;
   };
   click("print");
-  EXPECT_EQ(pagesOf(dir.filePath("printed-問題.pdf")), 1);
-  EXPECT_EQ(pagesOf(dir.filePath("printed-答え.pdf")), 1);
+  EXPECT_EQ(pagesOf(dir.filePath("printed.pdf")), 2);
   EXPECT_EQ(errorShown(), QString());
   // Nothing else, and nothing half-written.
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
@@ -244,13 +261,13 @@ TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
 
   // A layout that holds no problem: told at once, nothing to print or save.
-  click("kind5");
+  click("kind6");
   type("rowsPerPage", 0);
   EXPECT_TRUE(find<QLabel>("note")->text().contains("入りません"));
   EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
   EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 0);
-  EXPECT_TRUE(find<QRadioButton>("kind5")->isChecked());
-  type("rowsPerPage", 22);
+  EXPECT_TRUE(find<QRadioButton>("kind6")->isChecked());
+  type("rowsPerPage", 23);  // 23 rows of 4 hold the 90
   EXPECT_EQ(window().previewPages(), 1);
 
   // Files that cannot be written: a missing folder, a folder in the way.
@@ -294,8 +311,8 @@ TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
     click("print");
     EXPECT_TRUE(errorShown().contains("プリンタが見つかりません")) << errorShown().toStdString();
   }
-  EXPECT_TRUE(find<QRadioButton>("kind5")->isChecked());
-  EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 22);
+  EXPECT_TRUE(find<QRadioButton>("kind6")->isChecked());
+  EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 23);
 }
 
 // The window's 印刷… on the real print server, its default printer chosen
@@ -313,7 +330,7 @@ TEST_F(SheetWindowTest, PrintsBothSheetsOnTheDefaultPrinter) {
 // More problems than a page holds: further pages, and the window says how
 // many; cells too narrow for a problem are told before anything prints.
 TEST_F(SheetWindowTest, CountBeyondAPageGoesOnOverPagesAndNarrowCellsAreTold) {
-  click("kind5");
+  click("kind6");
   choose("list", 1);
   type("count", 200);
   click("answers");
@@ -322,7 +339,7 @@ TEST_F(SheetWindowTest, CountBeyondAPageGoesOnOverPagesAndNarrowCellsAreTold) {
   EXPECT_TRUE(find<QLabel>("status")->text().contains("2 ページ"))
       << find<QLabel>("status")->text().toStdString();
   type("charsAcross", 5);
-  EXPECT_TRUE(find<QLabel>("note")->text().contains("横文字数を 8 以上"))
+  EXPECT_TRUE(find<QLabel>("note")->text().contains("横文字数(YO) を 8 以上"))
       << find<QLabel>("note")->text().toStdString();
   EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
   EXPECT_EQ(window().previewPages(), 0);
@@ -353,7 +370,7 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
   const Case cases[] = {
       {"the even list holds 90 problems, each once",
        [](SheetWindowTest& t) {
-         t.click("kind5");
+         t.click("kind6");
          t.type("count", 200);
        },
        [&](SheetWindowTest& t) {
@@ -374,7 +391,7 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
        }},
       {"one's own count and list survive a look at a preset",
        [](SheetWindowTest& t) {
-         t.click("kind5");
+         t.click("kind6");
          t.choose("list", 1);
          t.type("count", 30);
          t.click("kind3");
@@ -382,7 +399,7 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
        [&](SheetWindowTest& t) {
          EXPECT_EQ(count(t), 81);
          EXPECT_EQ(t.find<QComboBox>("list")->currentText(), QString());  // no division list
-         t.click("kind5");
+         t.click("kind6");
          EXPECT_EQ(count(t), 30);
          EXPECT_EQ(t.find<QComboBox>("list")->currentIndex(), 1);
          EXPECT_EQ(t.window().order().kind, app::SheetKind::Remainder);
@@ -408,7 +425,7 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
        }},
       {"full-width digits from an input method",
        [](SheetWindowTest& t) {
-         t.click("kind5");
+         t.click("kind6");
          auto* box = t.find<QSpinBox>("count");
          box->setFocus();
          box->selectAll();
@@ -456,11 +473,56 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
        [](SheetWindowTest& t) {
          EXPECT_LE(t.window().minimumSizeHint().height(), 700);
          EXPECT_LE(t.window().minimumSizeHint().width(), 1366);
-         for (const char* name : {"kind5", "row0", "charsAcross", "paper", "savePdf"}) {
+         for (const char* name : {"kind6", "row0", "charsAcross", "paper", "savePdf"}) {
            QWidget* w = t.find<QWidget>(name);
            const QRect place(w->mapTo(&t.window(), QPoint()), w->size());
            EXPECT_TRUE(t.window().rect().contains(place)) << name;
          }
+       }},
+      {"the count box says why it shows fewer than typed",
+       [](SheetWindowTest& t) {
+         t.click("kind6");
+         t.type("count", 150);
+       },
+       [&](SheetWindowTest& t) {
+         EXPECT_EQ(count(t), 90);
+         EXPECT_TRUE(t.find<QLabel>("note")->text().contains("90 題"))
+             << t.find<QLabel>("note")->text().toStdString();
+         EXPECT_TRUE(t.find<QPushButton>("savePdf")->isEnabled());
+       }},
+      {"a times sheet names itself in the list box; rows show what a sheet uses",
+       [](SheetWindowTest& t) { t.click("kind3"); },
+       [](SheetWindowTest& t) {
+         auto* list = t.find<QComboBox>("list");
+         EXPECT_EQ(list->currentIndex(), -1);
+         EXPECT_EQ(list->placeholderText(), QString::fromUtf8("かけ算九九逆８１題"));
+         EXPECT_TRUE(t.find<QCheckBox>("row1")->isChecked());
+         EXPECT_FALSE(t.find<QCheckBox>("row0")->isChecked());
+         t.click("kind4");  // a times sheet of one's own keeps the rows chosen
+         EXPECT_TRUE(t.find<QCheckBox>("row0")->isChecked());
+         t.click("row0");
+         t.click("kind0");
+         t.click("kind4");
+         EXPECT_FALSE(t.find<QCheckBox>("row0")->isChecked());
+       }},
+      {"a class set's preview zooms, and the save dialog opens where the last file went",
+       [](SheetWindowTest& t) {
+         t.type("copies", 5);
+         t.home = std::make_unique<QTemporaryDir>();
+         QDir(t.home->path()).mkdir("sheets");
+         t.window().choosePdfFile = [&t](const QString& suggested) {
+           t.suggested = suggested;
+           return t.home->filePath("sheets/class.pdf");
+         };
+         t.click("savePdf");
+       },
+       [](SheetWindowTest& t) {
+         auto* preview = t.find<QPrintPreviewWidget>("preview");
+         const qreal before = preview->zoomFactor();
+         t.click("zoomIn");
+         EXPECT_GT(preview->zoomFactor(), before);
+         t.click("savePdf");
+         EXPECT_EQ(QFileInfo(t.suggested).absolutePath(), t.home->filePath("sheets"));
        }},
       {"names, order and help for the keyboard and a screen reader", [](SheetWindowTest&) {},
        [](SheetWindowTest& t) {
