@@ -417,6 +417,7 @@ std::string usageText() {
          "       drimo-worksheet missed [--due | --since DATE] [--record FILE | --pupil NAME]\n"
          "                       [--count N] [--layout R,C,L,W | --per-page N]\n"
          "                       [共通のオプション]\n"
+         "       drimo-worksheet --saved NAME [オプション]\n"
          "       drimo-worksheet --help | --version\n";
 }
 
@@ -483,6 +484,7 @@ std::string helpText() {
       "  --record FILE        missed: ほかのコンピュータからもってきた学習のきろく\n"
       "  --pupil NAME         missed: このコンピュータの子ども、または学校のサーバーの\n"
       "                       受けもちのクラスの児童\n"
+      "  --saved NAME         ウィンドウで保存したプリント。あとのオプションで変えられます\n"
       "  --help, --version\n"
       "\n終了コード: 0 印刷しました、1 印刷できなかった・書けなかった、\n"
       "2 コマンドラインのまちがい、またはページに入らないレイアウトや問題数。\n";

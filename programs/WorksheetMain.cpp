@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/NotebookSheet.h"
+#include "command/SavedSheets.h"
 #include "command/SheetCommand.h"
 #include "qt/Application.h"
 #include "qt/teacherwindow/RunTeacherWindow.h"
@@ -53,8 +54,15 @@ int main(int argc, char** argv) {
   // A closed pipe on standard output is a failed write, told and exit 1.
   std::signal(SIGPIPE, SIG_IGN);
 
-  const command::ParsedArguments parsed =
-      command::parseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  // A kept sheet's options stand where --saved names it.
+  std::string cause;
+  const auto args =
+      command::expandSaved(std::vector<std::string>(argv + 1, argv + argc), cause);
+  if (!args) {
+    std::cerr << "drimo-worksheet: " << cause << "\n";
+    return command::BadCommandLine;
+  }
+  const command::ParsedArguments parsed = command::parseArguments(*args);
   const auto* parsedRequest = std::get_if<command::PrintRequest>(&parsed);
   if (!parsedRequest) return command::answerWithoutPrinting(parsed, std::cout, std::cerr);
   command::PrintRequest request = *parsedRequest;

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGraphicsView>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -35,6 +36,8 @@
 
 #include "app/Form1.h"
 #include "app/SheetFit.h"
+#include "command/SavedSheets.h"
+#include "command/SheetArguments.h"
 #include "files/WholeFile.h"
 #include "qt/TeacherDialogs.h"
 #include "qt/PrinterPdf.h"
@@ -120,6 +123,8 @@ struct SheetWindow::Controls {
   QPushButton* shuffle = nullptr;
   QPushButton* print = nullptr;
   QPushButton* savePdf = nullptr;
+  QComboBox* saved = nullptr;        // the sheets kept by name
+  QPushButton* saveSheet = nullptr;  // keeps the sheet on show by name
   QLabel* note = nullptr;    // why nothing can be printed
   QLabel* status = nullptr;  // pages, and where the last file went
 };
@@ -146,6 +151,10 @@ SheetWindow::SheetWindow(QWidget* parent)
   choosePdfFile = [this](const QString& suggestedName) {
     return askPdfFile(this, QString::fromUtf8("PDFに保存"), suggestedName);
   };
+  askSheetName = [this] {
+    return QInputDialog::getText(this, QString::fromUtf8("プリントを保存"),
+                                 QString::fromUtf8("名前（あとで「保存したプリント」からえらべます）:"));
+  };
 
   previewPrinter_->setOutputFormat(QPrinter::PdfFormat);
   preview_ = named(new QPrintPreviewWidget(previewPrinter_.get(), this), "preview",
@@ -166,13 +175,97 @@ SheetWindow::SheetWindow(QWidget* parent)
   }
 
   buildControls();
+  listSavedSheets();
   kindChosen();
   resize(1240, 680);
 }
 
 SheetWindow::~SheetWindow() {
+  // A sheet that cannot be kept is no reason to keep the window open.
+  if (keepLast_) command::saveSheet(command::LastSheetName, order_);
   // The preview holds the printer; it goes first.
   delete preview_;
+}
+
+void SheetWindow::rememberLastSheet() {
+  keepLast_ = true;
+  std::string cause;
+  if (const auto args = command::loadSheet(command::LastSheetName, cause)) {
+    const auto parsed = command::parseArguments(*args);
+    if (const auto* request = std::get_if<command::PrintRequest>(&parsed))
+      showOrder(request->order);
+  }
+}
+
+bool SheetWindow::showSavedSheet(const QString& name) {
+  std::string cause;
+  const auto args = command::loadSheet(name.toStdString(), cause);
+  if (!args) {
+    showError(text(cause));
+    return false;
+  }
+  const auto parsed = command::parseArguments(*args);
+  const auto* request = std::get_if<command::PrintRequest>(&parsed);
+  if (!request) {
+    showError(QString::fromUtf8("保存したプリント「%1」が読めません。").arg(name));
+    return false;
+  }
+  showOrder(request->order);
+  return true;
+}
+
+void SheetWindow::saveSheetAs() {
+  const QString name = askSheetName().trimmed();
+  if (name.isEmpty()) return;
+  if (const auto bad = command::badSheetName(name.toStdString())) return showError(text(*bad));
+  if (const auto failure = command::saveSheet(name.toStdString(), order_))
+    return showError(QString::fromUtf8("プリントを保存できませんでした。"), text(*failure));
+  listSavedSheets();
+  c_->status->setText(QString::fromUtf8("「%1」を保存しました。").arg(name));
+}
+
+void SheetWindow::listSavedSheets() {
+  const QSignalBlocker quiet(c_->saved);
+  c_->saved->clear();
+  for (const std::string& name : command::savedSheetNames()) c_->saved->addItem(text(name));
+  c_->saved->setCurrentIndex(-1);
+}
+
+// Every control as the order has it; one preview at the end.
+void SheetWindow::showOrder(const app::SheetOrder& o) {
+  quiet_ = true;
+  const auto listed = std::find(c_->lists.begin(), c_->lists.end(), o.kind);
+  if (listed != c_->lists.end()) {
+    ownList_ = o.kind;
+    c_->ownDivision->setChecked(true);
+  } else {
+    for (const auto& [button, kind] : c_->kinds)
+      if (kind == o.kind) button->setChecked(true);
+  }
+  const SheetKindRow& kind = app::sheetKind(o.kind);
+  if (kind.choosesRows) {
+    c_->noZero->setChecked(o.noZero);
+    chosenRows_ = o.rows;  // after the box, whose change reads the rows shown
+  }
+  if (!kind.preset) {
+    const std::int32_t start = kind.count > 0 ? kind.count : c_->count->maximum();
+    own_[o.kind] = {o.count.value_or(start), o.layout.value_or(kind.layout)};
+  }
+  c_->perPage->setValue(o.perPage.value_or(0));
+  for (std::size_t i = 0; i < std::size(worksheet::PrintSizes); ++i)
+    if (worksheet::PrintSizes[i].size == o.size) c_->size->setCurrentIndex(static_cast<int>(i));
+  for (std::size_t i = 0; i < std::size(vcl::Papers); ++i)
+    if (vcl::Papers[i].paper == o.paper) c_->paper->setCurrentIndex(static_cast<int>(i));
+  c_->title->setText(text(o.title.value_or("")));
+  c_->dateShown->setChecked(!o.date || !o.date->empty());
+  c_->date->setText(text(o.date && !o.date->empty() ? *o.date : app::todayText()));
+  c_->classFields->setChecked(o.classFields);
+  c_->score->setChecked(o.score != 0);
+  c_->nameField->setChecked(o.nameField);
+  c_->answers->setChecked(o.answers);
+  c_->copies->setValue(o.copies);
+  quiet_ = false;
+  kindChosen();
 }
 
 void SheetWindow::buildControls() {
@@ -327,6 +420,19 @@ void SheetWindow::buildControls() {
   for (QCheckBox* box : {c.nameField, c.answers})
     connect(box, &QCheckBox::toggled, this, [this] { optionsChanged(); });
   connect(c.paper, &QComboBox::currentIndexChanged, this, [this] { optionsChanged(); });
+  c.saved = named(new QComboBox, "saved", QString::fromUtf8("保存したプリント"));
+  c.saved->setPlaceholderText(QString::fromUtf8("（えらぶと、そのプリントになります）"));
+  c.saveSheet = named(new QPushButton(QString::fromUtf8("保存…")), "saveSheet",
+                      QString::fromUtf8("このプリントを保存"));
+  c.saveSheet->setToolTip(QString::fromUtf8(
+      "このプリントのえらび方を名前をつけて保存します。drimo-worksheet --saved 名前 でも印刷できます。"));
+  auto* savedRow = new QHBoxLayout;
+  savedRow->addWidget(c.saved, 1);
+  savedRow->addWidget(c.saveSheet);
+  optionLayout->addRow(QString::fromUtf8("保存したプリント"), savedRow);
+  connect(c.saved, &QComboBox::activated, this,
+          [this](int item) { showSavedSheet(c_->saved->itemText(item)); });
+  connect(c.saveSheet, &QPushButton::clicked, this, [this] { saveSheetAs(); });
 
   c.shuffle = named(new QPushButton(QString::fromUtf8("並べかえ")), "shuffle",
                     QString::fromUtf8("並べかえ"));
@@ -406,7 +512,7 @@ SheetKind SheetWindow::chosenKind() const {
 // own shows what the teacher set for it last, or its preset's numbers the
 // first time.
 void SheetWindow::kindChosen() {
-  if (!c_->note) return;  // still building
+  if (!c_->note || quiet_) return;  // still building, or set from a kept sheet
   const SheetKindRow& kind = app::sheetKind(chosenKind());
   const bool custom = !kind.preset;
   {
@@ -534,7 +640,7 @@ app::SheetOrder SheetWindow::readOrder() const {
 
 // Every change draws the preview again from the order the controls set now.
 void SheetWindow::optionsChanged() {
-  if (!c_->note) return;  // still building
+  if (!c_->note || quiet_) return;  // still building, or set from a kept sheet
   order_ = readOrder();
   setPdfPage(*previewPrinter_, order_.paper);
   for (QSpinBox* box : c_->layout) box->setEnabled(!order_.isPreset() && !order_.perPage);

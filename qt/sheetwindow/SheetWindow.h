@@ -64,6 +64,17 @@ class SheetWindow : public QWidget {
   // Puts the mistake notebook's facts into a missed sheet's order, read
   // afresh at every change; without it the notebook is empty.
   std::function<void(app::SheetOrder& order)> readNotebook;
+  // The name a sheet is kept under: a dialog unless replaced; empty when
+  // the teacher cancels.
+  std::function<QString()> askSheetName;
+
+  // Shows the sheet the window showed when it last closed, and keeps the
+  // one it shows when it closes now (the program's window does; tests ask).
+  void rememberLastSheet();
+  // Shows a kept sheet's options; false (and told) when it cannot be read.
+  bool showSavedSheet(const QString& name);
+  // Keeps the sheet on show under a name the teacher gives.
+  void saveSheetAs();
 
  private:
   struct Controls;
@@ -81,6 +92,8 @@ class SheetWindow : public QWidget {
   };
   void showNumbers(const OwnNumbers& numbers);
   void showRowsUsed(const app::SheetKindRow& kind);
+  void showOrder(const app::SheetOrder& order);
+  void listSavedSheets();
   void ownNumbersChanged();
   void showCountThatPrints();
   void showPageCount();
@@ -103,6 +116,8 @@ class SheetWindow : public QWidget {
   std::array<bool, 10> chosenRows_{true, true, true, true, true, true, true, true, true, true};
   QString countNote_;   // why the count box shows fewer than typed
   QString lastFolder_;  // where the last PDF went
+  bool quiet_ = false;  // while controls are set from a kept sheet
+  bool keepLast_ = false;
 };
 
 }  // namespace qtui

@@ -28,6 +28,7 @@ TeacherWindow::TeacherWindow(const std::string& recordFile, QWidget* parent)
 int runTeacherWindow(std::function<void(app::SheetOrder&)> readNotebook) {
   TeacherWindow window;
   window.sheets()->readNotebook = std::move(readNotebook);
+  window.sheets()->rememberLastSheet();
   window.show();
   return QApplication::exec();
 }

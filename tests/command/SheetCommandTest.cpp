@@ -12,6 +12,7 @@
 
 #include "app/SheetOrder.h"
 #include "command/CommandFixture.h"
+#include "command/SavedSheets.h"
 
 namespace {
 
@@ -219,6 +220,34 @@ TEST_F(SheetCommandTest, HeaderAndSizeAsThePdfSaysThem) {
   EXPECT_EQ(pagesOf("q.pdf"), 1);
   EXPECT_EQ(pagesOf("a.pdf"), 1);
   EXPECT_TRUE(pageText("a.pdf", 1).contains("こたえ"));
+}
+
+// A sheet kept by name (as the window keeps it) prints with --saved; the
+// options after it change it.
+TEST_F(SheetCommandTest, SavedSheetPrintsByName) {
+  const QByteArray realConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+  env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  app::SheetOrder order;
+  order.kind = app::SheetKind::Remainder;
+  order.count = 30;
+  order.title = "3年2組";
+  order.answers = true;
+  EXPECT_FALSE(command::saveSheet("水曜日", order));
+  EXPECT_EQ(command::argumentsOf(order),
+            (std::vector<std::string>{"remainder", "--count", "30", "--title", "3年2組",
+                                      "--answers"}));
+  qputenv("XDG_CONFIG_HOME", realConfig);
+
+  Outcome r = run({"--saved", "水曜日", "-o", "w.pdf"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(pagesOf("w.pdf"), 2);
+  r = run({"--saved", "水曜日", "--count", "200", "-o", "w.pdf"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(pagesOf("w.pdf"), 4);
+  r = run({"--saved", "木曜日"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("木曜日"), std::string::npos) << r.err;
 }
 
 TEST_F(SheetCommandTest, FolderWithoutWritePermission) {

@@ -563,6 +563,61 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
   }
 }
 
+// What the window showed when it closed is what it shows when it opens
+// again; a sheet kept by name comes back when chosen.
+TEST_F(SheetWindowTest, SheetsAreKeptAcrossARestartAndByName) {
+  QTemporaryDir config;
+  const QByteArray realConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  reopen();
+  window().rememberLastSheet();
+  click("kind6");
+  choose("list", 1);
+  type("count", 30);
+  type("rowsPerPage", 10);
+  choose("size", 1);
+  choose("paper", 2);
+  auto* title = find<QLineEdit>("title");
+  title->setText(QString::fromUtf8("3年2組"));
+  emit title->editingFinished();
+  click("classFields");
+  click("answers");
+  const app::SheetOrder before = window().order();
+
+  reopen();  // the old window closes and keeps its sheet
+  window().rememberLastSheet();
+  const app::SheetOrder after = window().order();
+  EXPECT_TRUE(find<QRadioButton>("kind6")->isChecked());
+  EXPECT_EQ(find<QComboBox>("list")->currentIndex(), 1);
+  EXPECT_EQ(after.kind, app::SheetKind::Remainder);
+  EXPECT_EQ(after.count, 30);
+  ASSERT_TRUE(after.layout);
+  EXPECT_EQ(after.layout->RowsPerPage, 10);
+  EXPECT_EQ(after.size, worksheet::PrintSize::Large);
+  EXPECT_EQ(after.paper, before.paper);
+  EXPECT_EQ(after.title, "3年2組");
+  EXPECT_TRUE(after.classFields);
+  EXPECT_TRUE(after.answers);
+  EXPECT_EQ(window().previewPages(), 2);  // 30 in 10 rows of 4, and the answers
+
+  // Kept by name, and chosen again in a fresh window.
+  window().askSheetName = [] { return QString::fromUtf8("水曜日"); };
+  click("saveSheet");
+  EXPECT_TRUE(QFileInfo::exists(config.filePath("drimo/worksheets/水曜日.sheet")));
+  reopen();
+  auto* saved = find<QComboBox>("saved");
+  ASSERT_EQ(saved->count(), 1);
+  EXPECT_EQ(saved->itemText(0), QString::fromUtf8("水曜日"));
+  EXPECT_TRUE(window().showSavedSheet(QString::fromUtf8("水曜日")));
+  EXPECT_EQ(window().order().count, 30);
+  EXPECT_EQ(window().order().title, "3年2組");
+  EXPECT_FALSE(window().showSavedSheet(QString::fromUtf8("ない")));
+  EXPECT_TRUE(errorShown().contains(QString::fromUtf8("ない"))) << errorShown().toStdString();
+
+  window_.reset();
+  qputenv("XDG_CONFIG_HOME", realConfig);
+}
+
 TEST_F(SheetWindowTest, EveryControlIsNamedAndReachedByTheKeyboard) {
   for (QWidget* w : window().findChildren<QWidget*>()) {
     const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
