@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -248,6 +251,39 @@ TEST_F(SheetCommandTest, SavedSheetPrintsByName) {
   r = run({"--saved", "木曜日"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("木曜日"), std::string::npos) << r.err;
+}
+
+// Under a Japanese locale (made for the test, as the locales package
+// allows) every message is Japanese, the system's own causes too.
+TEST_F(SheetCommandTest, MessagesUnderAJapaneseLocale) {
+  if (!QFileInfo::exists("/usr/share/i18n/locales/ja_JP"))
+    GTEST_SKIP() << "needs the locales package (localedef and its ja_JP source)";
+  QTemporaryDir locales;
+  QProcess localedef;
+  localedef.start("localedef", {"-i", "ja_JP", "-f", "UTF-8", locales.filePath("ja_JP.UTF-8")});
+  ASSERT_TRUE(localedef.waitForFinished(120000));
+  if (!QFileInfo(locales.filePath("ja_JP.UTF-8")).isDir()) GTEST_SKIP() << "localedef failed";
+  env.insert("LOCPATH", locales.path());
+  env.insert("LANG", "ja_JP.UTF-8");
+  env.insert("LC_ALL", "ja_JP.UTF-8");
+  struct Case {
+    QStringList args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"even90", "--paper", "A3"}, "用紙 'A3' はありません"},
+      {{"missed", "--since", "2026-13-45"}, "日付 '2026-13-45' は"},
+      {{"times", "--rows", "0", "--no-zero"}, "印刷する段がありません"},
+      {{"even", "--layout", "0,4,1,7"}, "行数(G) を 1 以上"},
+      {{"even", "--count", "150"}, "90 以下"},
+      {{"even90", "-o", "missing/x.pdf"}, "そのようなファイルやディレクトリはありません"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(c.args);
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    for (const char* english : {"is not", "unknown", "cannot", "No such", "usage"})
+      EXPECT_EQ(r.err.find(english), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(SheetCommandTest, FolderWithoutWritePermission) {

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileDialog>
 #include <QInputMethodEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -33,6 +35,7 @@
 #include "app/SheetOrder.h"
 #include "command/SheetArguments.h"
 #include "qt/PrinterSystem.h"
+#include "qt/TeacherDialogs.h"
 #include "qt/sheetwindow/SheetWindow.h"
 #include "vcl/PrinterRecorder.h"
 
@@ -616,6 +619,26 @@ TEST_F(SheetWindowTest, SheetsAreKeptAcrossARestartAndByName) {
 
   window_.reset();
   qputenv("XDG_CONFIG_HOME", realConfig);
+}
+
+// The save dialog's own words are Japanese: its labels and buttons come
+// from the toolkit's translations the window loads.
+TEST_F(SheetWindowTest, SaveDialogSpeaksJapanese) {
+  QStringList words;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(top);
+      if (!dialog || !dialog->isVisible()) continue;
+      for (auto* label : dialog->findChildren<QLabel*>()) words << label->text();
+      for (auto* button : dialog->findChildren<QAbstractButton*>()) words << button->text();
+      dialog->reject();
+    }
+  });
+  EXPECT_EQ(qtui::askPdfFile(&window(), QString::fromUtf8("PDFに保存"), "sheet.pdf"), QString());
+  const QString all = words.join(" ");
+  EXPECT_TRUE(all.contains(QString::fromUtf8("ファイル名"))) << all.toStdString();
+  EXPECT_FALSE(all.contains("File name")) << all.toStdString();
+  EXPECT_FALSE(all.contains("Cancel")) << all.toStdString();
 }
 
 TEST_F(SheetWindowTest, EveryControlIsNamedAndReachedByTheKeyboard) {
