@@ -38,10 +38,18 @@ void AnswerPages::printKeptAnswers() {
         c.Brush.Color = op.brushColor;
         c.Font = op.font;
         switch (op.kind) {
-          case vcl::TCanvasOp::Kind::Rectangle: page.rectangle(c, op.x1, op.y1, op.x2, op.y2); break;
-          case vcl::TCanvasOp::Kind::TextOut: page.textOut(c, op.x1, op.y1, op.text); break;
-          case vcl::TCanvasOp::Kind::Draw: page.draw(c, op.x1, op.y1, op.picture); break;
-          case vcl::TCanvasOp::Kind::Line: page.line(c, op.x1, op.y1, op.x2, op.y2); break;
+          case vcl::TCanvasOp::Kind::Rectangle:
+            page.rectangle(c, op.x1, op.y1, op.x2, op.y2);
+            break;
+          case vcl::TCanvasOp::Kind::TextOut:
+            page.textOut(c, op.x1, op.y1, op.text);
+            break;
+          case vcl::TCanvasOp::Kind::Draw:
+            page.draw(c, op.x1, op.y1, op.picture);
+            break;
+          case vcl::TCanvasOp::Kind::Line:
+            page.line(c, op.x1, op.y1, op.x2, op.y2);
+            break;
         }
       }
     } catch (...) {

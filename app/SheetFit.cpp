@@ -41,9 +41,9 @@ std::optional<std::string> tooSmall(const SheetOrder& order, const LayoutInputs&
   const std::string size = "数字が " + millimetres(fit.digit, page) + "で、小さすぎて書けません。";
   if (order.perPage) {
     std::int32_t fits = *order.perPage;
-    while (fits > 1 && worksheet::digitOf(worksheet::layoutForPerPage(fits, in, design, page),
-                                          design, page)
-                               .digit < worksheet::pixelsOfPoints(worksheet::MinDigitPoints, page))
+    while (fits > 1 &&
+           worksheet::digitOf(worksheet::layoutForPerPage(fits, in, design, page), design, page)
+                   .digit < worksheet::pixelsOfPoints(worksheet::MinDigitPoints, page))
       --fits;
     return "1 ページに " + number(*order.perPage) + " 題では" + size + "1 ページの問題数を " +
            number(fits) + " 以下にしてください。";

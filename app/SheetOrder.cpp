@@ -36,7 +36,8 @@ worksheet::PageDesign designOf(const SheetOrder& order) {
 
 worksheet::LayoutInputs layoutOf(const SheetOrder& order, const worksheet::PageArea& page) {
   const SheetKindRow& kind = sheetKind(order.kind);
-  const worksheet::LayoutInputs own = order.isPreset() ? kind.layout : order.layout.value_or(kind.layout);
+  const worksheet::LayoutInputs own =
+      order.isPreset() ? kind.layout : order.layout.value_or(kind.layout);
   const worksheet::PageDesign design = designOf(order);
   if (order.perPage) return worksheet::layoutForPerPage(*order.perPage, own, design, page);
   if (order.layout) return own;

@@ -61,8 +61,8 @@ std::string quoted(std::string_view text) { return "'" + files::printable(text) 
 // The options that take the next argument as their value: a value such as
 // "-h" is the option's, not a request for help.
 constexpr std::string_view OptionsWithValue[] = {
-    "--seed",  "--paper", "--rows",   "--count",        "--layout", "--since",
-    "-o",      "--output", "--title", "--date",         "--size",   "--per-page",
+    "--seed",   "--paper",        "--rows",   "--count", "--layout", "--since",
+    "-o",       "--output",       "--title",  "--date",  "--size",   "--per-page",
     "--copies", "--answers-file", "--record", "--pupil"};
 
 bool takesValue(std::string_view arg) {
@@ -313,7 +313,8 @@ class Parser {
       if (!v) return missing();
       const auto layout = layoutList(*v);
       if (!layout)
-        return "レイアウト " + quoted(*v) + " は 行数,列数,縦文字数,横文字数 の 4 つの整数ではありません";
+        return "レイアウト " + quoted(*v) +
+               " は 行数,列数,縦文字数,横文字数 の 4 つの整数ではありません";
       order_.layout = *layout;
       return std::nullopt;
     }
@@ -364,8 +365,8 @@ class Parser {
       return UsageError{"--no-zero は 0 の段をのぞくので、印刷する段がありません"};
     const bool recordGiven = !record_.file.empty() || !record_.pupil.empty();
     if (!sheet_->notebook && (order_.dueOnly || order_.missedSince || recordGiven))
-      return UsageError{std::string(order_.dueOnly       ? "--due"
-                                    : order_.missedSince ? "--since"
+      return UsageError{std::string(order_.dueOnly         ? "--due"
+                                    : order_.missedSince   ? "--since"
                                     : record_.file.empty() ? "--pupil"
                                                            : "--record") +
                         " は missed のためのもので、" + sheet + " には使えません"};
@@ -376,7 +377,8 @@ class Parser {
     if (noDate_ && order_.date) return UsageError{"--date と --no-date はいっしょに使えません"};
     if (noDate_) order_.date = "";
     if (printer_ && file_) return UsageError{"-o と --printer はいっしょに使えません"};
-    if (printer_ && force_) return UsageError{"--force は PDF ファイルのためのもので、--printer には使えません"};
+    if (printer_ && force_)
+      return UsageError{"--force は PDF ファイルのためのもので、--printer には使えません"};
     if (printer_ && answersFile_)
       return UsageError{"--answers-file は PDF のためのもので、--printer には使えません"};
     if (answersFile_ && *answersFile_ == file_.value_or(defaultPdfName(order_)))

@@ -37,8 +37,8 @@ std::optional<int> refused(const app::SheetOrder& order, vcl::TPrinterBackend& p
 
 // What a file that could not be written is told with.
 std::string cannotWrite(const std::string& target, const files::WriteResult& written) {
-  std::string said = std::string(Program) + ": " + files::printable(target) + " に書けません: " +
-                     written.cause;
+  std::string said =
+      std::string(Program) + ": " + files::printable(target) + " に書けません: " + written.cause;
   if (written.readOnly) said += "（--force で置きかえられます）";
   return said + "\n";
 }

@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
 
   // A kept sheet's options stand where --saved names it.
   std::string cause;
-  const auto args =
-      command::expandSaved(std::vector<std::string>(argv + 1, argv + argc), cause);
+  const auto args = command::expandSaved(std::vector<std::string>(argv + 1, argv + argc), cause);
   if (!args) {
     std::cerr << "drimo-worksheet: " << cause << "\n";
     return command::BadCommandLine;

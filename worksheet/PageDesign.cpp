@@ -57,8 +57,8 @@ std::int32_t gridDigit(const LayoutInputs& in, const PageDesign& design, const P
   if (in.RowsPerPage < 1 || in.ColumnsPerPage < 1 || in.CharsDown < 1 || in.CharsAcross < 1)
     return 0;
   try {
-    const PageGrid g = designGrid(in, {design.header, PrintSize::XLarge}, {page.width,
-                                                                            page.height, 0});
+    const PageGrid g =
+        designGrid(in, {design.header, PrintSize::XLarge}, {page.width, page.height, 0});
     return std::max(g.FontHeight, 0);
   } catch (const vcl::Exception&) {
     return 0;
@@ -101,8 +101,7 @@ PageGrid designGrid(const LayoutInputs& in, const PageDesign& design, const Page
   g.FontHeight = std::min(g.CellHeight, g.CellWidth);
   // Without a resolution there is no size to cap at.
   if (page.pixelsPerInch > 0)
-    g.FontHeight =
-        std::min(g.FontHeight, pixelsOfPoints(printSize(design.size).digitPoints, page));
+    g.FontHeight = std::min(g.FontHeight, pixelsOfPoints(printSize(design.size).digitPoints, page));
   return g;
 }
 
@@ -179,8 +178,7 @@ void drawHeader(vcl::TCanvas& canvas, const PageDesign& design, const PageArea& 
   std::int32_t y = f / 2;
   if (!h.title.empty() || !h.date.empty()) {
     if (!h.title.empty()) text(canvas, 0, y, f, h.title);
-    if (answers)
-      text(canvas, h.title.empty() ? 0 : textWidth(h.title, f) + f, y, f, "こたえ");
+    if (answers) text(canvas, h.title.empty() ? 0 : textWidth(h.title, f) + f, y, f, "こたえ");
     if (!h.date.empty()) text(canvas, page.width - textWidth(h.date, f) - f / 2, y, f, h.date);
     y += headerLinePitch(page.height);
   } else if (answers) {

@@ -100,8 +100,7 @@ LayoutInputs layoutForPerPage(std::int32_t perPage, const LayoutInputs& start,
 // The header across the top of a question page (answer: the title with
 // 「こたえ」 and the date only), and the footer with page k/n and a class
 // set's copy number.
-void drawHeader(vcl::TCanvas& canvas, const PageDesign& design, const PageArea& page,
-                bool answers);
+void drawHeader(vcl::TCanvas& canvas, const PageDesign& design, const PageArea& page, bool answers);
 void drawFooter(vcl::TCanvas& canvas, const PageDesign& design, const PageArea& page,
                 std::int32_t copyNumber);
 

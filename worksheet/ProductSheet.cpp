@@ -15,8 +15,7 @@ using namespace checked;
 
 // Row, "×", multiplier and "＝", a third of a digit into the column, as on
 // the fill-in sheet; the pen ends where the product goes.
-void drawFactors(vcl::TCanvas& canvas, WorksheetState& s, std::int32_t k,
-                 const core::TProblem& p) {
+void drawFactors(vcl::TCanvas& canvas, WorksheetState& s, std::int32_t k, const core::TProblem& p) {
   const GridPlace place = gridPlace(s, k);
   s.PenX = add(place.X0, s.FontHeight / 3);
   s.PenY = place.Y;
@@ -31,7 +30,9 @@ void drawFactors(vcl::TCanvas& canvas, WorksheetState& s, std::int32_t k,
 }
 
 // A box two digits wide: every product of the table has one or two.
-std::int32_t productRight(const WorksheetState& s) { return add(s.PenX, add(s.CellWidth, s.FontHeight)); }
+std::int32_t productRight(const WorksheetState& s) {
+  return add(s.PenX, add(s.CellWidth, s.FontHeight));
+}
 
 void drawQuestion(vcl::TCanvas& canvas, WorksheetState& s, std::int32_t k,
                   const core::TProblem& p) {
@@ -44,7 +45,8 @@ void drawAnswer(vcl::TCanvas& canvas, WorksheetState& s, std::int32_t k, const c
   drawFactors(canvas, s, k, p);
   drawItem(canvas, s, FontDigits, std::to_string(p.Dividend));
   const std::int32_t left = sub(s.PenX, FrameLeft), right = add(productRight(s), FrameRight);
-  const std::int32_t top = sub(s.PenY, FrameTop), bottom = add(add(s.PenY, s.FontHeight), FrameBottom);
+  const std::int32_t top = sub(s.PenY, FrameTop),
+                     bottom = add(add(s.PenY, s.FontHeight), FrameBottom);
   canvas.MoveTo(left, top);
   canvas.LineTo(right, top);
   canvas.LineTo(right, bottom);

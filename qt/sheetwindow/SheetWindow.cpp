@@ -8,13 +8,13 @@
 #include <QFormLayout>
 #include <QGraphicsView>
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
@@ -39,10 +39,10 @@
 #include "command/SavedSheets.h"
 #include "command/SheetArguments.h"
 #include "files/WholeFile.h"
-#include "qt/TeacherDialogs.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
+#include "qt/TeacherDialogs.h"
 #include "qt/WriteFailure.h"
 #include "qt/sheetwindow/NumberBox.h"
 #include "vcl/Exceptions.h"
@@ -119,14 +119,14 @@ struct SheetWindow::Controls {
   QLineEdit* date = nullptr;
   QCheckBox* classFields = nullptr;  // 年・組・番
   QCheckBox* score = nullptr;        // 点数 box out of the page's problems
-  QSpinBox* copies = nullptr;  // a class set, each copy in its own order
+  QSpinBox* copies = nullptr;        // a class set, each copy in its own order
   QPushButton* shuffle = nullptr;
   QPushButton* print = nullptr;
   QPushButton* savePdf = nullptr;
   QComboBox* saved = nullptr;        // the sheets kept by name
   QPushButton* saveSheet = nullptr;  // keeps the sheet on show by name
-  QLabel* note = nullptr;    // why nothing can be printed
-  QLabel* status = nullptr;  // pages, and where the last file went
+  QLabel* note = nullptr;            // why nothing can be printed
+  QLabel* status = nullptr;          // pages, and where the last file went
 };
 
 SheetWindow::SheetWindow(QWidget* parent)
@@ -152,8 +152,9 @@ SheetWindow::SheetWindow(QWidget* parent)
     return askPdfFile(this, QString::fromUtf8("PDFに保存"), suggestedName);
   };
   askSheetName = [this] {
-    return QInputDialog::getText(this, QString::fromUtf8("プリントを保存"),
-                                 QString::fromUtf8("名前（あとで「保存したプリント」からえらべます）:"));
+    return QInputDialog::getText(
+        this, QString::fromUtf8("プリントを保存"),
+        QString::fromUtf8("名前（あとで「保存したプリント」からえらべます）:"));
   };
 
   previewPrinter_->setOutputFormat(QPrinter::PdfFormat);
@@ -376,8 +377,8 @@ void SheetWindow::buildControls() {
   c.title = named(new QLineEdit, "title", QString::fromUtf8("題"));
   c.title->setToolTip(QString::fromUtf8("空のときはプリントの名前です。"));
   headerLayout->addRow(QString::fromUtf8("題"), c.title);
-  c.dateShown = named(new QCheckBox(QString::fromUtf8("日付")), "dateShown",
-                      QString::fromUtf8("日付"));
+  c.dateShown =
+      named(new QCheckBox(QString::fromUtf8("日付")), "dateShown", QString::fromUtf8("日付"));
   c.dateShown->setChecked(true);
   c.date = named(new QLineEdit(text(app::todayText())), "date", QString::fromUtf8("日付"));
   headerLayout->addRow(c.dateShown, c.date);
@@ -424,8 +425,9 @@ void SheetWindow::buildControls() {
   c.saved->setPlaceholderText(QString::fromUtf8("（えらぶと、そのプリントになります）"));
   c.saveSheet = named(new QPushButton(QString::fromUtf8("保存…")), "saveSheet",
                       QString::fromUtf8("このプリントを保存"));
-  c.saveSheet->setToolTip(QString::fromUtf8(
-      "このプリントのえらび方を名前をつけて保存します。drimo-worksheet --saved 名前 でも印刷できます。"));
+  c.saveSheet->setToolTip(
+      QString::fromUtf8("このプリントのえらび方を名前をつけて保存します。drimo-worksheet --saved "
+                        "名前 でも印刷できます。"));
   auto* savedRow = new QHBoxLayout;
   savedRow->addWidget(c.saved, 1);
   savedRow->addWidget(c.saveSheet);
@@ -623,8 +625,8 @@ app::SheetOrder SheetWindow::readOrder() const {
       o.layout = worksheet::LayoutInputs{c_->layout[0]->value(), c_->layout[1]->value(),
                                          c_->layout[2]->value(), c_->layout[3]->value()};
   }
-  o.size = worksheet::PrintSizes[static_cast<std::size_t>(std::max(c_->size->currentIndex(), 0))]
-               .size;
+  o.size =
+      worksheet::PrintSizes[static_cast<std::size_t>(std::max(c_->size->currentIndex(), 0))].size;
   if (!c_->title->text().trimmed().isEmpty()) o.title = c_->title->text().trimmed().toStdString();
   o.date = c_->dateShown->isChecked() ? c_->date->text().trimmed().toStdString() : std::string();
   o.classFields = c_->classFields->isChecked();
@@ -729,8 +731,8 @@ void SheetWindow::print() {
 
 void SheetWindow::saveAsPdf() {
   const QString name = text(app::sheetKind(order_.kind).name) + ".pdf";
-  const QString folder = lastFolder_.isEmpty() || !QFileInfo(lastFolder_).isDir() ? saveFolder()
-                                                                                  : lastFolder_;
+  const QString folder =
+      lastFolder_.isEmpty() || !QFileInfo(lastFolder_).isDir() ? saveFolder() : lastFolder_;
   const QString path = choosePdfFile(QDir(folder).filePath(name));
   if (path.isEmpty()) return;
   const QFileInfo target(path);

@@ -186,20 +186,26 @@ TEST_F(SheetCommandTest, HeaderAndSizeAsThePdfSaysThem) {
        {today}},
       {{"hard100", "--score", "50"}, 1, {"点数", "／50"}, {"／100"}},
       // The answer page: the title with こたえ, no name or score to fill in.
-      {{"hard100", "--answers", "--score"}, 2, {"難しいのだけ１００題", "こたえ", today}, {"名前", "点数"}},
+      {{"hard100", "--answers", "--score"},
+       2,
+       {"難しいのだけ１００題", "こたえ", today},
+       {"名前", "点数"}},
       // Pages of one sheet are numbered; a class set's copies too.
       {{"remainder", "--count", "200"}, 2, {"2/2"}, {"1/2"}},
       {{"even90", "--copies", "2", "--answers"}, 3, {"No.1", "こたえ"}, {"No.2"}},
       {{"kuku", "--rows", "3", "--no-zero", "--answers"}, 2, {"3 ×4 ＝12", "こたえ"}, {}},
   };
   for (const Case& c : cases) {
-    const Outcome r = run(QStringList(c.args) << "-o" << "h.pdf");
+    const Outcome r = run(QStringList(c.args) << "-o"
+                                              << "h.pdf");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const QString text = pageText("h.pdf", c.page);
     for (const QString& word : c.holds)
-      EXPECT_TRUE(text.contains(word)) << c.args.join(" ").toStdString() << ": " << word.toStdString();
+      EXPECT_TRUE(text.contains(word))
+          << c.args.join(" ").toStdString() << ": " << word.toStdString();
     for (const QString& word : c.lacks)
-      EXPECT_FALSE(text.contains(word)) << c.args.join(" ").toStdString() << ": " << word.toStdString();
+      EXPECT_FALSE(text.contains(word))
+          << c.args.join(" ").toStdString() << ": " << word.toStdString();
   }
 
   // Larger print, fewer problems on a page and more pages, never cut.
@@ -237,9 +243,9 @@ TEST_F(SheetCommandTest, SavedSheetPrintsByName) {
   order.title = "3年2組";
   order.answers = true;
   EXPECT_FALSE(command::saveSheet("水曜日", order));
-  EXPECT_EQ(command::argumentsOf(order),
-            (std::vector<std::string>{"remainder", "--count", "30", "--title", "3年2組",
-                                      "--answers"}));
+  EXPECT_EQ(
+      command::argumentsOf(order),
+      (std::vector<std::string>{"remainder", "--count", "30", "--title", "3年2組", "--answers"}));
   qputenv("XDG_CONFIG_HOME", realConfig);
 
   Outcome r = run({"--saved", "水曜日", "-o", "w.pdf"});
