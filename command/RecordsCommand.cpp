@@ -34,7 +34,8 @@ std::optional<records::Database> openForReading(const Call& call, bool& failed) 
   failed = false;
   if (::access(call.location.file().c_str(), F_OK) != 0) return std::nullopt;
   std::string cause;
-  auto db = records::Database::open(call.location.file(), records::Database::Access::ReadOnly, cause);
+  auto db =
+      records::Database::open(call.location.file(), records::Database::Access::ReadOnly, cause);
   if (db) {
     const records::SchemaState state = records::inspectSchema(*db, cause);
     // A newer program's file is read as far as it can be.
@@ -82,8 +83,8 @@ int list(const Call& call) {
                           shortTime(d.started).c_str(), d.kind.c_str(), d.size,
                           d.finished ? "yes" : "no");
     if (d.finished && n > 0)
-      std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n),
-                    "%11lld%10lld%5lld%%%6s", static_cast<long long>(d.firstTry.value_or(0)),
+      std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%11lld%10lld%5lld%%%6s",
+                    static_cast<long long>(d.firstTry.value_or(0)),
                     static_cast<long long>(d.mistakes.value_or(0)),
                     static_cast<long long>(d.rate.value_or(0)),
                     minutesAndSeconds(d.seconds.value_or(0)).c_str());
@@ -110,7 +111,9 @@ int show(const Call& call) {
   const auto ids = records::drillsStartingWith(*db, lower, cause);
   if (!ids) return call.fail(cause);
   if (ids->empty()) return call.fail("no drill " + prefix);
-  if (ids->size() > 1) return call.fail(prefix + " names " + std::to_string(ids->size()) + " drills; give more of the id");
+  if (ids->size() > 1)
+    return call.fail(prefix + " names " + std::to_string(ids->size()) +
+                     " drills; give more of the id");
   const auto record = records::readDrill(*db, ids->front(), cause);
   if (!record) return call.fail(cause);
 
@@ -145,11 +148,16 @@ int exportRecords(const Call& call) {
   std::optional<std::string> target;
   for (std::size_t i = 0; i < call.args.size(); ++i) {
     const std::string& a = call.args[i];
-    if (a == "--csv") csv = true;
-    else if (a == "--json") csv = false;
-    else if (a == "-o" && i + 1 < call.args.size()) target = call.args[++i];
-    else if (a == "-o") return call.usage("-o needs a file name");
-    else return call.usage("export does not take " + a);
+    if (a == "--csv")
+      csv = true;
+    else if (a == "--json")
+      csv = false;
+    else if (a == "-o" && i + 1 < call.args.size())
+      target = call.args[++i];
+    else if (a == "-o")
+      return call.usage("-o needs a file name");
+    else
+      return call.usage("export does not take " + a);
   }
   bool failed = false;
   auto db = openForReading(call, failed);
@@ -158,8 +166,10 @@ int exportRecords(const Call& call) {
   // To standard output line by line; to a file whole, once complete.
   std::string content = csv ? records::csvHeading() : "";
   const auto emit = [&](std::string text) {
-    if (target) content += text;
-    else call.out << text;
+    if (target)
+      content += text;
+    else
+      call.out << text;
     return target.has_value() || call.out.good();
   };
   if (!target) emit(std::exchange(content, {}));
@@ -215,8 +225,10 @@ int importRecords(const Call& call) {
 int forget(const Call& call) {
   bool asked = true;
   for (const std::string& a : call.args) {
-    if (a == "--yes") asked = false;
-    else return call.usage("forget does not take " + a);
+    if (a == "--yes")
+      asked = false;
+    else
+      return call.usage("forget does not take " + a);
   }
   if (asked) {
     call.out << "Delete every drill recorded in " << call.location.folder
@@ -229,7 +241,8 @@ int forget(const Call& call) {
     }
   }
   std::string cause;
-  if (!records::forgetEverything(call.location, cause)) return call.fail(cause + "; nothing was deleted");
+  if (!records::forgetEverything(call.location, cause))
+    return call.fail(cause + "; nothing was deleted");
   call.out << "Every record is deleted.\n";
   return Done;
 }
@@ -270,9 +283,12 @@ struct Subcommand {
 
 constexpr Subcommand Subcommands[] = {
     {"list", "list                          the drills, newest first", list},
-    {"show", "show ID                       every problem of a drill, its wrong digits and times", show},
-    {"export", "export [--csv|--json] [-o FILE]  every drill: JSON Lines (the default) or CSV", exportRecords},
-    {"import", "import FILE                   adds the drills of an export not yet recorded", importRecords},
+    {"show", "show ID                       every problem of a drill, its wrong digits and times",
+     show},
+    {"export", "export [--csv|--json] [-o FILE]  every drill: JSON Lines (the default) or CSV",
+     exportRecords},
+    {"import", "import FILE                   adds the drills of an export not yet recorded",
+     importRecords},
     {"forget", "forget [--yes]                deletes every record (asks first)", forget},
     {"off", "off                           stops recording", switchOff},
     {"on", "on                            records again", switchOn},
@@ -289,9 +305,10 @@ std::string recordsUsage() {
   return text;
 }
 
-int runRecords(const std::vector<std::string>& args, const std::optional<records::Location>& location,
-               const records::server::SettingsPaths& settings, std::istream& in,
-               std::ostream& out, std::ostream& err) {
+int runRecords(const std::vector<std::string>& args,
+               const std::optional<records::Location>& location,
+               const records::server::SettingsPaths& settings, std::istream& in, std::ostream& out,
+               std::ostream& err) {
   if (args.empty()) {
     err << Program << ": no command given\n" << recordsUsage();
     return BadCommandLine;

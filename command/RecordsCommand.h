@@ -16,9 +16,10 @@ namespace command {
 
 // args without the program's name; location nullopt when there is no home;
 // settings, where the school server's settings files are.
-int runRecords(const std::vector<std::string>& args, const std::optional<records::Location>& location,
-               const records::server::SettingsPaths& settings, std::istream& in,
-               std::ostream& out, std::ostream& err);
+int runRecords(const std::vector<std::string>& args,
+               const std::optional<records::Location>& location,
+               const records::server::SettingsPaths& settings, std::istream& in, std::ostream& out,
+               std::ostream& err);
 
 std::string recordsUsage();
 

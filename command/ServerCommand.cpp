@@ -68,11 +68,16 @@ int addPerson(const Call& call, const char* function, const char* who) {
   for (std::size_t i = 1; i < call.args.size(); ++i) {
     const std::string& a = call.args[i];
     const bool hasValue = i + 1 < call.args.size();
-    if (a == "--class" && hasValue) className = call.args[++i];
-    else if (a == "--password-file" && hasValue) passwordFile = call.args[++i];
-    else if (a.rfind("--", 0) == 0) return serverUsage(call, call.args[0] + " does not take " + a);
-    else if (name.empty()) name = a;
-    else return serverUsage(call, call.args[0] + " takes one name");
+    if (a == "--class" && hasValue)
+      className = call.args[++i];
+    else if (a == "--password-file" && hasValue)
+      passwordFile = call.args[++i];
+    else if (a.rfind("--", 0) == 0)
+      return serverUsage(call, call.args[0] + " does not take " + a);
+    else if (name.empty())
+      name = a;
+    else
+      return serverUsage(call, call.args[0] + " takes one name");
   }
   if (name.empty() || className.empty())
     return serverUsage(call, call.args[0] + " needs a name and --class");
@@ -94,7 +99,8 @@ int addPerson(const Call& call, const char* function, const char* who) {
     const std::unique_ptr<char, void (*)(void*)> hashed(
         PQencryptPasswordConn(db->handle(), password.c_str(), name.c_str(), nullptr), PQfreemem);
     if (!hashed) return call.fail("cannot hash the password: " + db->lastError());
-    if (!db->run("SELECT drimo.set_password($1, $2)", {name, std::string(hashed.get())}, cause).ok())
+    if (!db->run("SELECT drimo.set_password($1, $2)", {name, std::string(hashed.get())}, cause)
+             .ok())
       return call.fail("cannot set the password of " + name + ": " + cause);
   }
   call.out << who << " " << name << " is in class " << className
@@ -116,8 +122,10 @@ int status(const Call& call) {
   if (!loaded.settings) return call.fail(loaded.fault);
   // Every setting but the password, which is only named by its file.
   call.out << "server    ";
-  for (const auto& [keyword, value] : loaded.settings->connection) call.out << " " << keyword << "=" << value;
-  call.out << "\nclass      " << (loaded.settings->className.empty() ? "-" : loaded.settings->className)
+  for (const auto& [keyword, value] : loaded.settings->connection)
+    call.out << " " << keyword << "=" << value;
+  call.out << "\nclass      "
+           << (loaded.settings->className.empty() ? "-" : loaded.settings->className)
            << "\npassword   "
            << (loaded.settings->passwordFile.empty() ? "(libpq's own: .pgpass or none)"
                                                      : "in " + loaded.settings->passwordFile)
@@ -135,7 +143,8 @@ int status(const Call& call) {
     return ms ? records::isoTime(records::Moment{*ms, 0}) : std::string("never");
   };
   call.out << "waiting    " << state->waiting << " drills and problems\n"
-           << "last sent  " << when(state->lastSentMs) << " (" << state->sentRows << " rows in all)\n"
+           << "last sent  " << when(state->lastSentMs) << " (" << state->sentRows
+           << " rows in all)\n"
            << "last fault " << when(state->lastFaultMs)
            << (state->lastFault.empty() ? "" : ": " + state->lastFault) << "\n";
   return Done;
@@ -177,11 +186,8 @@ struct ServerSubcommand {
 };
 
 constexpr ServerSubcommand ServerSubcommands[] = {
-    {"init", init},
-    {"add-pupil", addPupil},
-    {"add-teacher", addTeacher},
-    {"status", status},
-    {"send", send},
+    {"init", init},     {"add-pupil", addPupil}, {"add-teacher", addTeacher},
+    {"status", status}, {"send", send},
 };
 
 }  // namespace

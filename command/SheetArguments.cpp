@@ -134,7 +134,8 @@ std::optional<worksheet::LayoutInputs> layoutList(std::string_view text) {
   return worksheet::LayoutInputs{values[0], values[1], values[2], values[3]};
 }
 
-// "2026-12-01": a day of the calendar, nothing else.
+}  // namespace
+
 std::optional<std::chrono::sys_days> isoDay(std::string_view text) {
   auto number = [&](std::size_t at, std::size_t digits) -> std::optional<int> {
     if (text.size() < at + digits) return std::nullopt;
@@ -149,6 +150,8 @@ std::optional<std::chrono::sys_days> isoDay(std::string_view text) {
   if (!day.ok()) return std::nullopt;
   return std::chrono::sys_days(day);
 }
+
+namespace {
 
 class Parser {
  public:

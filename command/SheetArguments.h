@@ -3,8 +3,10 @@
 // help or the version, or one line naming what is wrong.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -48,6 +50,9 @@ ParsedArguments parseArguments(const std::vector<std::string>& args);
 // The usage lines, and the whole help with the presets' captions.
 std::string usageText();
 std::string helpText();
+
+// "2026-12-01": a day of the calendar, nothing else.
+std::optional<std::chrono::sys_days> isoDay(std::string_view text);
 
 // The PDF file a request without -o writes: the sheet's name in the current folder.
 std::string defaultPdfName(const app::SheetOrder& order);

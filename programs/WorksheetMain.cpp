@@ -40,11 +40,11 @@ int openWindow(char* program) {
   int qtArgc = 1;
   char* qtArgv[] = {program, nullptr};
   qtui::Application application(qtArgc, qtArgv, qtui::Program::Worksheets);
-  // A record that cannot be read leaves the notebook empty, which the
-  // window says.
-  return qtui::runTeacherWindow([file = recordFile()](app::SheetOrder& order) {
-    command::fillNotebookFacts(order, file, records::now());
-  });
+  // A record that cannot be read is said under the window's buttons.
+  return qtui::runTeacherWindow(
+      [file = recordFile()](app::SheetOrder& order, const qtui::NotebookOwner& whose) {
+        return command::fillMissedSheet(order, {whose.file, whose.pupil, file}, records::now());
+      });
 }
 
 }  // namespace

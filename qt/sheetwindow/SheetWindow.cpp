@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGraphicsView>
@@ -123,6 +124,12 @@ struct SheetWindow::Controls {
   QPushButton* shuffle = nullptr;
   QPushButton* print = nullptr;
   QPushButton* savePdf = nullptr;
+  QComboBox* whoseKind = nullptr;  // the computer's record, a record file, a pupil
+  QLineEdit* whose = nullptr;      // the file or the pupil's name
+  QPushButton* chooseRecord = nullptr;
+  QCheckBox* dueOnly = nullptr;     // only the facts due today
+  QCheckBox* sinceShown = nullptr;  // only those missed since a day
+  QLineEdit* since = nullptr;
   QComboBox* saved = nullptr;        // the sheets kept by name
   QPushButton* saveSheet = nullptr;  // keeps the sheet on show by name
   QLabel* note = nullptr;            // why nothing can be printed
@@ -372,6 +379,49 @@ void SheetWindow::buildControls() {
   pageLayout->addRow(QString::fromUtf8("字の大きさ"), c.size);
   connect(c.size, &QComboBox::currentIndexChanged, this, [this] { optionsChanged(); });
 
+  auto* notebookBox = new QGroupBox(QString::fromUtf8("まちがいノート"));
+  auto* notebookLayout = new QFormLayout(notebookBox);
+  c.whoseKind = named(new QComboBox, "whoseKind", QString::fromUtf8("だれの"));
+  for (const char* item : {"このコンピュータのきろく", "きろくのファイル", "児童（名前）"})
+    c.whoseKind->addItem(QString::fromUtf8(item));
+  c.whose = named(new QLineEdit, "whose", QString::fromUtf8("ファイルか名前"));
+  c.chooseRecord = named(new QPushButton(QString::fromUtf8("えらぶ…")), "chooseRecord",
+                         QString::fromUtf8("きろくのファイルをえらぶ"));
+  auto* whoseRow = new QHBoxLayout;
+  whoseRow->addWidget(c.whose, 1);
+  whoseRow->addWidget(c.chooseRecord);
+  notebookLayout->addRow(QString::fromUtf8("だれの"), c.whoseKind);
+  notebookLayout->addRow(whoseRow);
+  c.dueOnly = named(new QCheckBox(QString::fromUtf8("今日復習するものだけ")), "dueOnly",
+                    QString::fromUtf8("今日復習するものだけ"));
+  notebookLayout->addRow(c.dueOnly);
+  c.sinceShown = named(new QCheckBox(QString::fromUtf8("この日から")), "sinceShown",
+                       QString::fromUtf8("この日からまちがえたものだけ"));
+  c.since = named(new QLineEdit, "since", QString::fromUtf8("この日から"));
+  c.since->setPlaceholderText("2026-12-01");
+  notebookLayout->addRow(c.sinceShown, c.since);
+  connect(c.whoseKind, &QComboBox::currentIndexChanged, this, [this] { optionsChanged(); });
+  for (QLineEdit* edit : {c.whose, c.since})
+    connect(edit, &QLineEdit::editingFinished, this, [this] { optionsChanged(); });
+  // Only one of the two, as on the command line.
+  connect(c.dueOnly, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) c_->sinceShown->setChecked(false);
+    optionsChanged();
+  });
+  connect(c.sinceShown, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) c_->dueOnly->setChecked(false);
+    optionsChanged();
+  });
+  connect(c.chooseRecord, &QPushButton::clicked, this, [this] {
+    const QString file = QFileDialog::getOpenFileName(
+        this, QString::fromUtf8("きろくのファイル"), saveFolder(),
+        QString::fromUtf8("きろく (*.sqlite3 *.sqlite *.db);;すべて (*)"));
+    if (file.isEmpty()) return;
+    c_->whoseKind->setCurrentIndex(1);
+    c_->whose->setText(file);
+    optionsChanged();
+  });
+
   auto* headerBox = new QGroupBox(QString::fromUtf8("見出し"));
   auto* headerLayout = new QFormLayout(headerBox);
   c.title = named(new QLineEdit, "title", QString::fromUtf8("題"));
@@ -467,7 +517,8 @@ void SheetWindow::buildControls() {
   // Two columns beside the preview, so that the window fits a laptop's
   // 768 lines with a panel: what to print, then how.
   auto* what = new QVBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{kindBox, rowBox, headerBox}) what->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{kindBox, rowBox, headerBox, notebookBox})
+    what->addWidget(w);
   what->addStretch();
   auto* how = new QVBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{problemBox, pageBox, optionBox})
@@ -536,6 +587,9 @@ void SheetWindow::kindChosen() {
   c_->list->setPlaceholderText(text(kind.caption));
   c_->count->setEnabled(custom);
   c_->perPage->setEnabled(custom);
+  for (QWidget* w : std::initializer_list<QWidget*>{c_->whoseKind, c_->whose, c_->chooseRecord,
+                                                    c_->dueOnly, c_->sinceShown, c_->since})
+    w->setEnabled(kind.notebook);
   for (QSpinBox* box : c_->layout) box->setEnabled(custom && c_->perPage->value() == 0);
   showRowsUsed(kind);
   optionsChanged();
@@ -592,6 +646,42 @@ void SheetWindow::rowsChanged() {
   optionsChanged();
 }
 
+// The notebook is read again only when what it is asked for changes: a
+// pupil's is read from the school server.
+void SheetWindow::fillNotebook(app::SheetOrder& o) {
+  if (!app::sheetKind(o.kind).notebook || !readNotebook) return;
+  NotebookOwner whose;
+  const std::string typed = c_->whose->text().trimmed().toStdString();
+  if (c_->whoseKind->currentIndex() == 1) whose.file = typed;
+  if (c_->whoseKind->currentIndex() == 2) whose.pupil = typed;
+  if (!notebook_ || notebook_->whose != whose || notebook_->dueOnly != o.dueOnly ||
+      notebook_->since != o.missedSince) {
+    NotebookRead read{whose, o.dueOnly, o.missedSince, {}, 0, std::nullopt};
+    // A file or a name still to be typed reads nothing yet.
+    if (c_->whoseKind->currentIndex() == 0 || !typed.empty()) {
+      read.failure = readNotebook(o, whose);
+      read.facts = o.facts;
+      read.due = o.factsDue;
+    }
+    notebook_ = std::move(read);
+  }
+  o.facts = notebook_->facts;
+  o.factsDue = notebook_->due;
+}
+
+// What keeps a missed sheet from its notebook, in a teacher's words.
+QString SheetWindow::notebookProblem() const {
+  if (!app::sheetKind(order_.kind).notebook) return {};
+  if (c_->sinceShown->isChecked() && !order_.missedSince)
+    return QString::fromUtf8("「この日から」の日付は 2026-12-01 のように書いてください。");
+  if (c_->whoseKind->currentIndex() != 0 && c_->whose->text().trimmed().isEmpty())
+    return c_->whoseKind->currentIndex() == 1
+               ? QString::fromUtf8("きろくのファイルをえらんでください。")
+               : QString::fromUtf8("児童の名前を書いてください。");
+  if (notebook_ && notebook_->failure) return text(*notebook_->failure);
+  return {};
+}
+
 // Without 0 the row of 0 is skipped, so some other row must be ticked.
 QString SheetWindow::whyNothingPrints() const {
   if (!app::sheetKind(chosenKind()).choosesRows) return {};
@@ -636,7 +726,11 @@ app::SheetOrder SheetWindow::readOrder() const {
   o.paper = vcl::Papers[static_cast<std::size_t>(std::max(c_->paper->currentIndex(), 0))].paper;
   o.seed = seed_;
   o.copies = c_->copies->value();
-  if (readNotebook) readNotebook(o);
+  if (app::sheetKind(o.kind).notebook) {
+    o.dueOnly = c_->dueOnly->isChecked();
+    if (c_->sinceShown->isChecked())
+      o.missedSince = command::isoDay(c_->since->text().trimmed().toStdString());
+  }
   return o;
 }
 
@@ -644,9 +738,11 @@ app::SheetOrder SheetWindow::readOrder() const {
 void SheetWindow::optionsChanged() {
   if (!c_->note || quiet_) return;  // still building, or set from a kept sheet
   order_ = readOrder();
+  fillNotebook(order_);
   setPdfPage(*previewPrinter_, order_.paper);
   for (QSpinBox* box : c_->layout) box->setEnabled(!order_.isPreset() && !order_.perPage);
   QString refusal = whyNothingPrints();
+  if (refusal.isEmpty()) refusal = notebookProblem();
   countNote_.clear();
   if (refusal.isEmpty()) {
     if (!order_.isPreset()) showCountThatPrints();

@@ -621,6 +621,56 @@ TEST_F(SheetWindowTest, SheetsAreKeptAcrossARestartAndByName) {
   qputenv("XDG_CONFIG_HOME", realConfig);
 }
 
+// A missed sheet for a chosen pupil or record file, due ones only or since
+// a day; the notebook is read when what it is asked for changes, not at
+// every option.
+TEST_F(SheetWindowTest, MissedSheetOfAChosenPupil) {
+  std::vector<qtui::NotebookOwner> asked;
+  window().readNotebook = [&](app::SheetOrder& order,
+                              const qtui::NotebookOwner& whose) -> std::optional<std::string> {
+    asked.push_back(whose);
+    order.facts.clear();
+    if (whose.file == "gone.sqlite3") return "きろくのファイル「gone.sqlite3」がありません。";
+    const int facts = whose.pupil == "はなこ" ? 3 : 1;
+    for (int k = 0; k < facts; ++k) order.facts.push_back({7, k + 1, 7 * (k + 1) + 1, 1, 0});
+    order.factsDue = order.dueOnly ? facts : 0;
+    return std::nullopt;
+  };
+  click("kind6");
+  choose("list", 3);  // まちがえた問題
+  EXPECT_EQ(window().order().facts.size(), 1u);
+  choose("whoseKind", 2);
+  EXPECT_TRUE(find<QLabel>("note")->text().contains("名前"))
+      << find<QLabel>("note")->text().toStdString();
+  auto* whose = find<QLineEdit>("whose");
+  whose->setText(QString::fromUtf8("はなこ"));
+  emit whose->editingFinished();
+  EXPECT_EQ(window().order().facts.size(), 3u);
+  EXPECT_EQ(asked.back().pupil, "はなこ");
+  EXPECT_EQ(window().previewPages(), 1);
+  const std::size_t reads = asked.size();
+  click("answers");
+  click("classFields");
+  EXPECT_EQ(asked.size(), reads);  // the same notebook, not read again
+  click("dueOnly");
+  EXPECT_TRUE(window().order().dueOnly);
+  EXPECT_EQ(asked.size(), reads + 1);
+  click("sinceShown");  // one or the other
+  EXPECT_FALSE(find<QCheckBox>("dueOnly")->isChecked());
+  EXPECT_TRUE(find<QLabel>("note")->text().contains("2026-12-01"));
+  auto* since = find<QLineEdit>("since");
+  since->setText("2026-12-01");
+  emit since->editingFinished();
+  EXPECT_TRUE(window().order().missedSince);
+  EXPECT_TRUE(find<QPushButton>("savePdf")->isEnabled());
+
+  choose("whoseKind", 1);
+  whose->setText("gone.sqlite3");
+  emit whose->editingFinished();
+  EXPECT_TRUE(find<QLabel>("note")->text().contains("gone.sqlite3"));
+  EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
+}
+
 // The save dialog's own words are Japanese: its labels and buttons come
 // from the toolkit's translations the window loads.
 TEST_F(SheetWindowTest, SaveDialogSpeaksJapanese) {
