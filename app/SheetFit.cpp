@@ -38,7 +38,7 @@ std::optional<std::string> tooSmall(const SheetOrder& order, const LayoutInputs&
   const worksheet::PageDesign design = designOf(order);
   const worksheet::DigitFit fit = worksheet::digitOf(in, design, page);
   if (fit.digit >= worksheet::pixelsOfPoints(worksheet::MinDigitPoints, page)) return std::nullopt;
-  const std::string size = "数字が " + millimetres(fit.digit, page) + "で、小さすぎて書けません。";
+  const std::string size = "数字が" + millimetres(fit.digit, page) + " で、小さすぎて書けません。";
   if (order.perPage) {
     std::int32_t fits = *order.perPage;
     while (fits > 1 &&

@@ -508,8 +508,6 @@ void SheetWindow::buildControls() {
   // Room for a note of two lines, so that one never pushes the buttons.
   c.note->setMinimumHeight(2 * c.note->fontMetrics().lineSpacing());
   c.note->setStyleSheet("color: #b00000");
-  // Room for a note of two lines, so that one never pushes the buttons.
-  c.note->setMinimumHeight(2 * c.note->fontMetrics().lineSpacing());
   c.status = named(new QLabel, "status", QString::fromUtf8("ようす"));
   c.status->setWordWrap(true);
   c.status->setTextInteractionFlags(Qt::TextSelectableByMouse);
