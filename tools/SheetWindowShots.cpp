@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
     redraws.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     cpu.push_back(cpuMilliseconds() - cpuBefore);
   }
+  std::printf("each change, in order (ms):");
+  for (double ms : redraws) std::printf(" %.0f", ms);
+  std::printf("\n");
   std::sort(redraws.begin(), redraws.end());
   std::sort(cpu.begin(), cpu.end());
   std::printf(
