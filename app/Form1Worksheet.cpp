@@ -98,13 +98,15 @@ void TForm1::Button3Click(TObject* /*Sender*/) { PrinterSetupDialog1.Execute(); 
 
 // Each preset is one row of the sheet kinds' table: its count, boxes, list
 // builder, shuffle, spin edits and print routine.
-void TForm1::Button4Click(TObject* /*Sender*/) { printKind(*this, sheetKind(SheetKind::Times81), {}); }
-void TForm1::Button9Click(TObject* /*Sender*/) { printKind(*this, sheetKind(SheetKind::Even90), {}); }
+void TForm1::Button4Click(TObject* /*Sender*/) {
+  printPreset(*this, sheetKind(SheetKind::Times81));
+}
+void TForm1::Button9Click(TObject* /*Sender*/) { printPreset(*this, sheetKind(SheetKind::Even90)); }
 void TForm1::Button7Click(TObject* /*Sender*/) {
-  printKind(*this, sheetKind(SheetKind::Remainder100), {});
+  printPreset(*this, sheetKind(SheetKind::Remainder100));
 }
 void TForm1::Button10Click(TObject* /*Sender*/) {
-  printKind(*this, sheetKind(SheetKind::Hard100), {});
+  printPreset(*this, sheetKind(SheetKind::Hard100));
 }
 
 }  // namespace app

@@ -8,11 +8,14 @@
 #include "app/SheetOrder.h"
 #include "core/ProblemLists.h"
 #include "core/Shuffle.h"
+#include "worksheet/ProductSheet.h"
 
 namespace app {
 namespace {
 
-constexpr worksheet::LayoutInputs EvenLayout{22, 4, 1, 7};
+// As a teacher counts them: the rows printed. The even preset's 90
+// problems fill 23 rows of 4.
+constexpr worksheet::LayoutInputs EvenLayout{23, 4, 1, 7};
 constexpr worksheet::LayoutInputs TimesLayout{21, 4, 1, 6};
 constexpr worksheet::LayoutInputs LongLayout{25, 4, 1, 8};
 
@@ -77,14 +80,12 @@ void notebookFacts(TForm1& f, const SheetOrder& order) {
   f.Tables.ProblemCount = count;
 }
 
-// The problems one page holds on the form's printer, all of them when the
-// layout holds none (the panel then raises its own error).
-std::int32_t problemsPerPage(TForm1& f, const worksheet::LayoutInputs& layout) {
-  vcl::TPrinterBackend* printer = f.Printer.Backend();
-  if (!printer) return f.Tables.ProblemCount;
-  const std::int32_t holds = problemsLayoutHolds(
-      layout, {f.Sheet.PageWidth, f.Sheet.PageHeight, printer->pixelsPerInchY()});
-  return holds > 0 ? holds : f.Tables.ProblemCount;
+void divisions(TForm1& f) { f.Button11Click(nullptr); }
+void hardDivisions(TForm1& f) { f.Button15Click(nullptr); }
+void fillIn(TForm1& f) { f.Button2Click(nullptr); }
+void products(TForm1& f) {
+  worksheet::printProductSheets({f.Printer, f.Sheet, f.CheckBox12, f.CheckBox13},
+                                f.Tables.Problems);
 }
 
 // Brings the next page's problems to the top of the table, where the print
@@ -98,36 +99,43 @@ void nextPageToTop(std::array<core::TProblem, N>& table, std::int32_t count, std
   for (std::size_t k = 0; k < n; ++k) core::copyProblemFields(moved[k], table[k]);
 }
 
-// kind, name, caption, preset, own, count, layout, list, print routine,
-// chooses rows, help
+// kind, name, caption, preset, own, title, count (0: the whole list),
+// layout, list, print routine, chooses rows, help, notebook, the panel's rows
 // clang-format off
 constexpr SheetKindRow Kinds[] = {
-    {SheetKind::Even90, "even90", "余りのないわり算９０題", true, SheetKind::Even, 90, EvenLayout,
-     evenNinety, &TForm1::Button11Click, false, {}},
+    {SheetKind::Even90, "even90", "余りのないわり算９０題", true, SheetKind::Even,
+     "余りのないわり算９０題", 90, EvenLayout, evenNinety, divisions, false, {}, false, 22},
     {SheetKind::Remainder100, "remainder100", "余りのあるわり算１００題", true,
-     SheetKind::Remainder, 100, LongLayout, remainders, &TForm1::Button11Click, false, {}},
-    {SheetKind::Hard100, "hard100", "難しいのだけ１００題", true, SheetKind::Hard, 100, LongLayout,
-     hardOnes, &TForm1::Button15Click, false, {}},
-    {SheetKind::Times81, "times81", "かけ算九九逆８１題", true, SheetKind::Times, 81, TimesLayout,
-     timesEightyOne, &TForm1::Button2Click, false, {}},
-    {SheetKind::Times, "times", "かけ算九九", false, SheetKind::Times, 81, TimesLayout,
-     chosenTimes, &TForm1::Button2Click, true,
-     "fill-in times tables of the rows given (default: all, 0 to 9),\n"
-     "factors 0 to 9, or 1 to 9 with --no-zero (row 0 then left out);\n"
-     "a factor 0 is always the blank one, and 0 × 0 is left out"},
+     SheetKind::Remainder, "余りのあるわり算１００題", 100, LongLayout, remainders, divisions,
+     false, {}},
+    {SheetKind::Hard100, "hard100", "難しいのだけ１００題", true, SheetKind::Hard,
+     "難しいのだけ１００題", 100, LongLayout, hardOnes, hardDivisions, false, {}},
+    {SheetKind::Times81, "times81", "かけ算九九逆８１題", true, SheetKind::Times,
+     "かけ算九九逆８１題", 81, TimesLayout, timesEightyOne, fillIn, false, {}},
+    {SheetKind::Times, "times", "かけ算九九の穴うめ", false, SheetKind::Times,
+     "かけ算九九の穴うめ", 0, TimesLayout, chosenTimes, fillIn, true,
+     "--rows の段の九九の穴うめ（ふつうは 0 から 9 の段全部）。かける数は\n"
+     "0 から 9、--no-zero なら 1 から 9（0 の段ものぞきます）。どの九九も\n"
+     "１回ずつ。0 のある九九は 0 のほうが□になり、0 × 0 は入りません"},
+    {SheetKind::Kuku, "kuku", "かけ算九九", false, SheetKind::Kuku, "かけ算九九", 0, TimesLayout,
+     chosenTimes, products, true,
+     "3 × 4 = □ の九九（答えを書く）。--rows と --no-zero は times と同じ"},
     // The preset's 90 divisions, each once, 0 ÷ n included.
-    {SheetKind::Even, "even", "わりきれる", false, SheetKind::Even, 90, EvenLayout, evenNinety,
-     &TForm1::Button11Click, false, "divisions that come out even (90 in all, 0 ÷ n included)"},
-    {SheetKind::Remainder, "remainder", "あまりのある", false, SheetKind::Remainder, 100,
-     LongLayout, remainders, &TForm1::Button11Click, false,
-     "divisions with a remainder (324 in all)"},
-    {SheetKind::Hard, "hard", "むずかしい", false, SheetKind::Hard, 100, LongLayout, hardOnes,
-     &TForm1::Button15Click, false, "the 100 hard problems"},
-    {SheetKind::Missed, "missed", "まちがえた問題", false, SheetKind::Missed, 100, LongLayout,
-     notebookFacts, &TForm1::Button11Click, false,
-     "the divisions of the mistake notebook, those due for review first;\n"
-     "--due: only those due today, --since DATE: those missed on or\n"
-     "after DATE (2026-12-01)", true},
+    {SheetKind::Even, "even", "わりきれる", false, SheetKind::Even, "わり算（わりきれる）", 90,
+     EvenLayout, evenNinety, divisions, false,
+     "わりきれるわり算（全部で 90 題、0 ÷ n も入ります）"},
+    {SheetKind::Remainder, "remainder", "あまりのある", false, SheetKind::Remainder,
+     "わり算（あまりのある）", 100, LongLayout, remainders, divisions, false,
+     "あまりのあるわり算（全部で 324 題）"},
+    {SheetKind::Hard, "hard", "むずかしい", false, SheetKind::Hard, "わり算（むずかしい）", 100,
+     LongLayout, hardOnes, hardDivisions, false, "むずかしい 100 題"},
+    {SheetKind::Missed, "missed", "まちがえた問題", false, SheetKind::Missed, "まちがえた問題", 100,
+     LongLayout, notebookFacts, divisions, false,
+     "まちがいノートのわり算。復習の日が来たものが先です。--due は今日\n"
+     "復習するものだけ、--since DATE は DATE（2026-12-01）から\n"
+     "まちがえたものだけ。--record FILE はほかのコンピュータのきろく、\n"
+     "--pupil NAME はその子どもか、受けもちのクラスの児童のきろく",
+     true},
 };
 // clang-format on
 
@@ -160,25 +168,53 @@ std::int32_t problemsAvailable(const SheetOrder& order) {
   return form.Tables.ProblemCount;
 }
 
-void printKind(TForm1& f, const SheetKindRow& kind, const SheetOrder& order) {
-  const bool own = !kind.preset;
-  // A preset sets its count first, as its button does: a layout that fails
-  // for want of a printer leaves it set.
-  if (!own) f.Sheet.PrintCount = kind.count;
-  kind.makeList(f, order);
-  const std::int32_t count =
-      std::min(own ? order.count.value_or(kind.count) : kind.count, f.Tables.ProblemCount);
-  const worksheet::LayoutInputs layout = own ? order.layout.value_or(kind.layout) : kind.layout;
+void printPreset(TForm1& f, const SheetKindRow& kind) {
+  f.Sheet.PrintCount = kind.count;
+  kind.makeList(f, {});
+  worksheet::LayoutInputs layout = kind.layout;
+  if (kind.panelRows > 0) layout.RowsPerPage = kind.panelRows;
   setSpinEdits(f, layout);
   f.Button1Click(nullptr);
-  // A preset prints its one page as the panel does; a sheet of one's own
-  // goes on over as many pages as its count needs, each question page with
-  // its answer page.
-  const std::int32_t perPage = own ? problemsPerPage(f, layout) : count;
+  kind.print(f);
+}
+
+namespace {
+
+// The design lives as long as the print; the form forgets it afterwards.
+struct DesignInUse {
+  DesignInUse(TForm1& f, const worksheet::PageDesign& design) : form(f) {
+    form.Sheet.Design = &design;
+  }
+  ~DesignInUse() { form.Sheet.Design = nullptr; }
+  TForm1& form;
+};
+
+}  // namespace
+
+void printKind(TForm1& f, const SheetKindRow& kind, const SheetOrder& order) {
+  // A preset sets its count first, as its button does.
+  if (kind.preset) f.Sheet.PrintCount = kind.count;
+  kind.makeList(f, order);
+  const std::int32_t count = std::min(countAskedFor(order), f.Tables.ProblemCount);
+  const worksheet::PageArea page{f.Printer.PageWidth(), f.Printer.PageHeight(),
+                                 f.Printer.Backend()->pixelsPerInchY()};
+  const worksheet::LayoutInputs layout = layoutOf(order, page);
+  worksheet::PageDesign design = designOf(order);
+  const DesignInUse inUse(f, design);
+  setSpinEdits(f, layout);
+  f.Button1Click(nullptr);
+  // A layout that holds nothing has been refused before; here it prints
+  // everything on one page, as the panel would.
+  const std::int64_t holds = static_cast<std::int64_t>(layout.RowsPerPage) * layout.ColumnsPerPage;
+  const std::int32_t perPage =
+      holds >= 1 ? static_cast<std::int32_t>(std::min<std::int64_t>(holds, count)) : count;
+  design.pages = perPage > 0 ? (count + perPage - 1) / perPage : 1;
   std::int32_t printed = 0;
   do {
+    design.page = design.pages > 1 ? printed / perPage + 1 : 0;
     f.Sheet.PrintCount = std::min(perPage, count - printed);
-    (f.*kind.print)(nullptr);
+    design.problems = f.Sheet.PrintCount;
+    kind.print(f);
     printed += f.Sheet.PrintCount;
     if (printed < count) {
       nextPageToTop(f.Tables.Problems, count, perPage);

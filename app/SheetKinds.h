@@ -26,6 +26,7 @@ enum class SheetKind {
   Hard100,       // preset "難しいのだけ１００題"
   Times81,       // preset "かけ算九九逆８１題"
   Times,         // fill-in times tables of chosen rows
+  Kuku,          // plain times tables of chosen rows, the product blank
   Even,          // divisions that come out even
   Remainder,     // divisions with a remainder
   Hard,          // the hard list
@@ -41,19 +42,25 @@ struct SheetKindRow {
   bool preset;
   // The sheet of one's own a teacher starts from it; for one's own, itself.
   SheetKind own;
-  // The problems printed; one's own start from it.
+  // The title a teacher's sheet carries unless told another.
+  std::string_view title;
+  // The problems printed; one's own start from it. 0: the whole list.
   std::int32_t count;
+  // As a teacher gives it: 行数 is the rows printed on a page.
   worksheet::LayoutInputs layout;
   // Sets the panel's boxes, builds the list and shuffles it. Presets read
   // nothing of the order.
   void (*makeList)(TForm1& form, const SheetOrder& order);
-  // The print routine, one of the panel's buttons.
-  void (TForm1::*print)(vcl::TObject* sender);
+  // The print routine: one of the panel's buttons, or a sheet of its own.
+  void (*print)(TForm1& form);
   bool choosesRows;       // the times rows and "0 なし" shape it
   std::string_view help;  // one's own: a line or two for --help
   // Its list is the order's facts from the mistake notebook: --due and
   // --since choose them.
   bool notebook = false;
+  // The panel's own 行数 where it differs: the even preset's button counts
+  // 22 rows and prints its 23rd in the bottom margin.
+  std::int32_t panelRows = 0;
 };
 
 std::span<const SheetKindRow> sheetKinds();
@@ -61,10 +68,14 @@ const SheetKindRow& sheetKind(SheetKind kind);
 // The row of that name, or none.
 const SheetKindRow* sheetKindNamed(std::string_view name);
 
-// The chain of steps a preset runs, for any kind: its boxes, list and
-// shuffle, the count (never past the list) and spin edits, the layout and the
-// print routine. A preset prints its own count and layout; one's own the
-// order's, or the row's where the order leaves them open.
+// The panel's preset button: its count, boxes, list and shuffle, spin
+// edits, layout and print routine, one page.
+void printPreset(TForm1& form, const SheetKindRow& kind);
+
+// A teacher's sheet of any kind: the same list and shuffle, then the
+// order's header, print size and layout (a preset's own, or one's own count
+// and layout, or the rows and columns for --per-page or a larger size) over
+// as many pages as the count needs, each of exactly the rows asked for.
 void printKind(TForm1& form, const SheetKindRow& kind, const SheetOrder& order);
 
 // Why a sheet of the notebook has nothing to print, in a teacher's words;

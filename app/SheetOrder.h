@@ -18,6 +18,7 @@
 #include "app/SheetKinds.h"
 #include "core/Problem.h"
 #include "vcl/Paper.h"
+#include "worksheet/PageDesign.h"
 #include "worksheet/PageLayout.h"
 
 namespace vcl {
@@ -34,10 +35,21 @@ struct SheetOrder {
   // default, as the times-table preset leaves them.
   std::array<bool, 10> rows{true, true, true, true, true, true, true, true, true, true};
   bool noZero = false;  // times sheet without the factor 0
-  // Problems on the sheet, capped at the list's size; custom sheets only.
+  // Problems on the sheet, at most the list's size; custom sheets only.
   std::optional<std::int32_t> count;
-  // The four spin edits; custom sheets only.
+  // Rows printed, columns, character lines and cells; custom sheets only.
   std::optional<worksheet::LayoutInputs> layout;
+  // Problems on a page, in the rows and columns that print them largest;
+  // custom sheets only, instead of a layout.
+  std::optional<std::int32_t> perPage;
+  worksheet::PrintSize size = worksheet::PrintSize::Normal;
+  // The header: the title (none given: the kind's), the date (none given:
+  // today; empty: none), 年・組・番, and a score box (0 none, -1 out of the
+  // page's problems, N out of N).
+  std::optional<std::string> title;
+  std::optional<std::string> date;
+  bool classFields = false;
+  std::int32_t score = 0;
   bool answers = false;  // answer sheet after the question sheet
   bool nameField = true;
   vcl::Paper paper = vcl::Paper::A4;
@@ -64,10 +76,24 @@ struct SheetOrder {
   void applyTo(TForm1& form) const;
 };
 
+// The page a teacher's sheet is printed on: its header and print size.
+worksheet::PageDesign designOf(const SheetOrder& order);
+// The layout the order prints with on that page: its own, or the rows and
+// columns its --per-page or print size chooses.
+worksheet::LayoutInputs layoutOf(const SheetOrder& order, const worksheet::PageArea& page);
+// Problems the order asks for before the list caps them: one's own count,
+// or the kind's (the whole list for a kind whose count is 0).
+std::int32_t countAskedFor(const SheetOrder& order);
+// Today as a sheet's date: "2026年12月17日".
+std::string todayText();
+
 // Runs the order on a fresh hidden form printing on the printer given; the
-// panel's message when it fails, empty when it printed. `finish` runs in the
-// same event, after the last job.
+// panel's message when it fails, empty when it printed. Every question page
+// comes first, every answer page after them, or on `answersTo` when given,
+// so a pile prints double-sided without answers on the back. `finish` runs
+// in the same event, after the last page.
 std::string printOrder(const SheetOrder& order, vcl::TPrinterBackend& printer,
-                       const std::function<void()>& finish = {});
+                       const std::function<void()>& finish = {},
+                       vcl::TPrinterBackend* answersTo = nullptr);
 
 }  // namespace app

@@ -20,28 +20,39 @@ using app::SheetKindRow;
 // A class set larger than any class.
 constexpr std::int32_t MaxCopies = 100;
 
-// Every paper's name, as "a4, b5, b4 or letter".
-std::string paperNames() {
-  std::string names;
-  const std::size_t n = std::size(vcl::Papers);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0) names += i + 1 == n ? " or " : ", ";
-    names += vcl::Papers[i].name;
-  }
-  return names;
-}
-
-// The sheets of one's own, as "times, even, remainder or hard".
-std::string ownSheetNames() {
-  std::vector<std::string_view> names;
-  for (const SheetKindRow& kind : app::sheetKinds())
-    if (!kind.preset) names.push_back(kind.name);
+// Names as a list a message gives: "a4, b5, b4, letter".
+template <typename Range, typename Name>
+std::string listOf(const Range& rows, Name name) {
   std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
-    text += names[i];
+  for (const auto& row : rows) {
+    if (!name(row)) continue;
+    if (!text.empty()) text += ", ";
+    text += *name(row);
   }
   return text;
+}
+
+std::string paperNames() {
+  return listOf(vcl::Papers, [](const vcl::PaperSize& p) { return std::optional(p.name); });
+}
+
+std::string sizeNames() {
+  return listOf(worksheet::PrintSizes,
+                [](const worksheet::PrintSizeRow& r) { return std::optional(r.name); });
+}
+
+// The sheets of one's own, as "times, kuku, even, ...".
+std::string ownSheetNames() {
+  return listOf(app::sheetKinds(), [](const SheetKindRow& k) {
+    return k.preset ? std::nullopt : std::optional(k.name);
+  });
+}
+
+// The sheets --rows is for.
+std::string rowSheetNames() {
+  return listOf(app::sheetKinds(), [](const SheetKindRow& k) {
+    return k.choosesRows ? std::optional(k.name) : std::nullopt;
+  });
 }
 
 // An argument as it can be shown on one line: quoted, control characters escaped.
@@ -49,8 +60,10 @@ std::string quoted(std::string_view text) { return "'" + files::printable(text) 
 
 // The options that take the next argument as their value: a value such as
 // "-h" is the option's, not a request for help.
-constexpr std::string_view OptionsWithValue[] = {"--seed",   "--paper", "--rows", "--count",
-                                                 "--layout", "--since", "-o",     "--output"};
+constexpr std::string_view OptionsWithValue[] = {
+    "--seed",   "--paper",        "--rows",   "--count", "--layout", "--since",
+    "-o",       "--output",       "--title",  "--date",  "--size",   "--per-page",
+    "--copies", "--answers-file", "--record", "--pupil"};
 
 bool takesValue(std::string_view arg) {
   return std::find(std::begin(OptionsWithValue), std::end(OptionsWithValue), arg) !=
@@ -121,7 +134,8 @@ std::optional<worksheet::LayoutInputs> layoutList(std::string_view text) {
   return worksheet::LayoutInputs{values[0], values[1], values[2], values[3]};
 }
 
-// "2026-12-01": a day of the calendar, nothing else.
+}  // namespace
+
 std::optional<std::chrono::sys_days> isoDay(std::string_view text) {
   auto number = [&](std::size_t at, std::size_t digits) -> std::optional<int> {
     if (text.size() < at + digits) return std::nullopt;
@@ -136,6 +150,8 @@ std::optional<std::chrono::sys_days> isoDay(std::string_view text) {
   if (!day.ok()) return std::nullopt;
   return std::chrono::sys_days(day);
 }
+
+namespace {
 
 class Parser {
  public:
@@ -171,12 +187,20 @@ class Parser {
       inlineValue = arg.substr(eq + 1);
     }
     auto flag = [&](bool& target, bool to) -> Error {
-      if (hasInline) return "option " + quoted(name) + " takes no value";
+      if (hasInline) return "オプション " + quoted(name) + " に値はつけられません";
       target = to;
       return std::nullopt;
     };
     auto needValue = [&] { return value(inlineValue, hasInline); };
-    auto missing = [&] { return "option " + quoted(name) + " needs a value"; };
+    auto missing = [&] { return "オプション " + quoted(name) + " には値が要ります"; };
+    // A text the option keeps as it is: --title, --date, file names.
+    auto textValue = [&](std::optional<std::string>& target, bool mayBeEmpty) -> Error {
+      const auto v = needValue();
+      if (!v) return missing();
+      if (v->empty() && !mayBeEmpty) return "オプション " + quoted(name) + " には名前が要ります";
+      target = std::string(*v);
+      return std::nullopt;
+    };
 
     if (name == "--answers") return flag(order_.answers, true);
     if (name == "--force") return flag(force_, true);
@@ -186,15 +210,60 @@ class Parser {
       return flag(order_.noZero, true);
     }
     if (name == "--due") return flag(order_.dueOnly, true);
+    if (name == "--class-fields") return flag(order_.classFields, true);
+    if (name == "--no-date") return flag(noDate_, true);
+    if (name == "--title") return textValue(order_.title, true);
+    if (name == "--date") return textValue(order_.date, true);
+    if (name == "--answers-file") return textValue(answersFile_, false);
+    if (name == "--record") {
+      std::optional<std::string> file;
+      if (auto error = textValue(file, false)) return error;
+      record_.file = *file;
+      return std::nullopt;
+    }
     if (name == "--pupil") {
-      pupil_ = needValue();
-      return pupil_ ? Error{} : missing();
+      std::optional<std::string> pupil;
+      if (auto error = textValue(pupil, false)) return error;
+      record_.pupil = *pupil;
+      return std::nullopt;
+    }
+    if (name == "--score") {
+      // A number after --score is the total; without one, the problems.
+      order_.score = -1;
+      std::optional<std::string_view> v;
+      if (hasInline)
+        v = inlineValue;
+      else if (next_ < args_.size() && wholeNumber<std::int32_t>(args_[next_]))
+        v = args_[next_++];
+      if (!v) return std::nullopt;
+      const auto total = wholeNumber<std::int32_t>(*v);
+      if (!total || *total < 1 || *total > 999)
+        return "点数 " + quoted(*v) + " は 1 から 999 までの整数ではありません";
+      order_.score = *total;
+      return std::nullopt;
+    }
+    if (name == "--size") {
+      const auto v = needValue();
+      if (!v) return missing();
+      const auto size = worksheet::printSizeNamed(*v);
+      if (!size) return "大きさ " + quoted(*v) + " はありません（" + sizeNames() + " のどれか）";
+      order_.size = *size;
+      return std::nullopt;
+    }
+    if (name == "--per-page") {
+      const auto v = needValue();
+      if (!v) return missing();
+      const auto n = wholeNumber<std::int32_t>(*v);
+      if (!n || *n < 1 || *n > 999)
+        return "1 ページの問題数 " + quoted(*v) + " は 1 から 999 までの整数ではありません";
+      order_.perPage = *n;
+      return std::nullopt;
     }
     if (name == "--since") {
       const auto v = needValue();
       if (!v) return missing();
       const auto day = isoDay(*v);
-      if (!day) return "date " + quoted(*v) + " is not a day such as 2026-12-01";
+      if (!day) return "日付 " + quoted(*v) + " は 2026-12-01 のような日付ではありません";
       order_.missedSince = *day;
       return std::nullopt;
     }
@@ -202,7 +271,7 @@ class Parser {
       const auto v = needValue();
       if (!v) return missing();
       const auto seed = wholeNumber<std::uint32_t>(*v);
-      if (!seed) return "seed " + quoted(*v) + " is not a whole number from 0 to 4294967295";
+      if (!seed) return "シード " + quoted(*v) + " は 0 から 4294967295 までの整数ではありません";
       order_.seed = *seed;
       return std::nullopt;
     }
@@ -210,7 +279,7 @@ class Parser {
       const auto v = needValue();
       if (!v) return missing();
       const std::optional<vcl::Paper> paper = vcl::paperNamed(*v);
-      if (!paper) return "unknown paper " + quoted(*v) + " (" + paperNames() + ")";
+      if (!paper) return "用紙 " + quoted(*v) + " はありません（" + paperNames() + " のどれか）";
       order_.paper = *paper;
       return std::nullopt;
     }
@@ -218,7 +287,8 @@ class Parser {
       const auto v = needValue();
       if (!v) return missing();
       const auto rows = rowList(*v);
-      if (!rows) return "row list " + quoted(*v) + " is not rows 0 to 9 such as 1-9 or 2,3,7-9";
+      if (!rows)
+        return "段 " + quoted(*v) + " は 1-9 や 2,3,7-9 のような 0 から 9 の段ではありません";
       order_.rows = *rows;
       rowsGiven_ = true;
       return std::nullopt;
@@ -227,7 +297,7 @@ class Parser {
       const auto v = needValue();
       if (!v) return missing();
       const auto count = wholeNumber<std::int32_t>(*v);
-      if (!count || *count < 1) return "count " + quoted(*v) + " is not a whole number from 1";
+      if (!count || *count < 1) return "問題数 " + quoted(*v) + " は 1 以上の整数ではありません";
       order_.count = *count;
       return std::nullopt;
     }
@@ -236,8 +306,8 @@ class Parser {
       if (!v) return missing();
       const auto copies = wholeNumber<std::int32_t>(*v);
       if (!copies || *copies < 1 || *copies > MaxCopies)
-        return "copies " + quoted(*v) + " is not a whole number from 1 to " +
-               std::to_string(MaxCopies);
+        return "部数 " + quoted(*v) + " は 1 から " + std::to_string(MaxCopies) +
+               " までの整数ではありません";
       order_.copies = *copies;
       return std::nullopt;
     }
@@ -246,14 +316,15 @@ class Parser {
       if (!v) return missing();
       const auto layout = layoutList(*v);
       if (!layout)
-        return "layout " + quoted(*v) + " is not four whole numbers ROWS,COLUMNS,LINES,CELLS";
+        return "レイアウト " + quoted(*v) +
+               " は 行数,列数,縦文字数,横文字数 の 4 つの整数ではありません";
       order_.layout = *layout;
       return std::nullopt;
     }
     if (name == "-o" || name == "--output") {
       const auto v = needValue();
       if (!v) return missing();
-      if (v->empty()) return "option " + quoted(name) + " needs a file name";
+      if (v->empty()) return "オプション " + quoted(name) + " にはファイル名が要ります";
       file_ = std::string(*v);
       return std::nullopt;
     }
@@ -268,42 +339,56 @@ class Parser {
       }
       return std::nullopt;
     }
-    return "unknown option " + quoted(arg);
+    return quoted(arg) + " というオプションはありません";
   }
 
   Error takeSheet(std::string_view word) {
     const SheetKindRow* sheet = app::sheetKindNamed(word);
-    if (!sheet) return "unknown sheet " + quoted(word);
-    if (sheet_) return "one sheet at a time: " + quoted(sheet_->name) + " and " + quoted(word);
+    if (!sheet) return quoted(word) + " というプリントはありません";
+    if (sheet_) return "プリントは１つずつです: " + quoted(sheet_->name) + " と " + quoted(word);
     sheet_ = sheet;
     return std::nullopt;
   }
 
   ParsedArguments finish() {
-    if (!sheet_) return UsageError{"no sheet given"};
+    if (!sheet_) return UsageError{"プリントの種類がありません（even90 など）"};
     order_.kind = sheet_->kind;
     const std::string sheet = quoted(sheet_->name);
-    if (sheet_->preset && (order_.count || order_.layout))
-      return UsageError{"the preset " + sheet + " prints its own count and layout; use " +
-                        ownSheetNames()};
+    if (sheet_->preset && (order_.count || order_.layout || order_.perPage))
+      return UsageError{"プリセット " + sheet + " の問題数とレイアウトは決まっています。変える" +
+                        "ときは " + ownSheetNames() + " を使ってください"};
+    if (order_.layout && order_.perPage)
+      return UsageError{"--layout と --per-page はいっしょに使えません"};
     if (!sheet_->choosesRows && (rowsGiven_ || noZeroGiven_))
-      return UsageError{std::string(rowsGiven_ ? "--rows" : "--no-zero") +
-                        " is for the times sheet only, not " + sheet};
+      return UsageError{std::string(rowsGiven_ ? "--rows" : "--no-zero") + " は " +
+                        rowSheetNames() + " のためのもので、" + sheet + " には使えません"};
     // Row 0 is left out of the list without the factor 0.
     if (order_.noZero && !std::any_of(order_.rows.begin() + 1, order_.rows.end(),
                                       [](bool ticked) { return ticked; }))
-      return UsageError{"--no-zero leaves no row to print: it skips row 0"};
-    if (!sheet_->notebook && (order_.dueOnly || order_.missedSince))
-      return UsageError{std::string(order_.dueOnly ? "--due" : "--since") +
-                        " is for the missed sheet only, not " + sheet};
-    if (!sheet_->notebook && pupil_)
-      return UsageError{"--pupil is for the missed sheet only, not " + sheet};
+      return UsageError{"--no-zero は 0 の段をのぞくので、印刷する段がありません"};
+    const bool recordGiven = !record_.file.empty() || !record_.pupil.empty();
+    if (!sheet_->notebook && (order_.dueOnly || order_.missedSince || recordGiven))
+      return UsageError{std::string(order_.dueOnly         ? "--due"
+                                    : order_.missedSince   ? "--since"
+                                    : record_.file.empty() ? "--pupil"
+                                                           : "--record") +
+                        " は missed のためのもので、" + sheet + " には使えません"};
     if (order_.dueOnly && order_.missedSince)
-      return UsageError{"--due and --since cannot be used together"};
-    if (printer_ && file_) return UsageError{"-o and --printer cannot be used together"};
-    if (printer_ && force_) return UsageError{"--force is for a PDF file, not --printer"};
+      return UsageError{"--due と --since はいっしょに使えません"};
+    if (!record_.file.empty() && !record_.pupil.empty())
+      return UsageError{"--record と --pupil はいっしょに使えません"};
+    if (noDate_ && order_.date) return UsageError{"--date と --no-date はいっしょに使えません"};
+    if (noDate_) order_.date = "";
+    if (printer_ && file_) return UsageError{"-o と --printer はいっしょに使えません"};
+    if (printer_ && force_)
+      return UsageError{"--force は PDF ファイルのためのもので、--printer には使えません"};
+    if (printer_ && answersFile_)
+      return UsageError{"--answers-file は PDF のためのもので、--printer には使えません"};
+    if (answersFile_ && *answersFile_ == file_.value_or(defaultPdfName(order_)))
+      return UsageError{"--answers-file には、問題のファイルとはちがうファイルを指定してください"};
+    if (answersFile_) order_.answers = true;
 
-    PrintRequest request{order_, PdfFile{file_.value_or(""), force_}, pupil_};
+    PrintRequest request{order_, PdfFile{file_.value_or(""), force_}, answersFile_, record_};
     if (printer_) request.destination = PrinterQueue{queue_};
     return request;
   }
@@ -313,8 +398,9 @@ class Parser {
   app::SheetOrder order_;
   const SheetKindRow* sheet_ = nullptr;
   bool rowsGiven_ = false, noZeroGiven_ = false, printer_ = false, force_ = false;
-  std::optional<std::string> file_;
-  std::optional<std::string> pupil_;
+  bool noDate_ = false;
+  std::optional<std::string> file_, answersFile_;
+  WhoseRecord record_;
   std::string queue_;
 };
 
@@ -323,24 +409,29 @@ class Parser {
 ParsedArguments parseArguments(const std::vector<std::string>& args) { return Parser(args).run(); }
 
 std::string usageText() {
-  return "usage: drimo-worksheet PRESET [--answers] [--no-name] [--copies N] [--seed N]\n"
-         "                       [--paper PAPER]\n"
-         "                       [-o FILE.pdf|- [--force] | --printer [NAME]]\n"
-         "       drimo-worksheet times [--rows 1-9|LIST] [--no-zero] [--count N]\n"
-         "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
+  return "使い方: drimo-worksheet PRESET [--answers] [--copies N] [--seed N] [--paper PAPER]\n"
+         "                       [--size SIZE] [見出しのオプション]\n"
+         "                       [-o FILE.pdf|- [--force] [--answers-file FILE.pdf]\n"
+         "                        | --printer [NAME]]\n"
+         "       drimo-worksheet times|kuku [--rows 1-9|LIST] [--no-zero] [--count N]\n"
+         "                       [--layout ROWS,COLUMNS,LINES,CELLS | --per-page N]\n"
+         "                       [共通のオプション]\n"
          "       drimo-worksheet even|remainder|hard [--count N]\n"
-         "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
-         "       drimo-worksheet missed [--due | --since DATE] [--pupil NAME] [--count N]\n"
-         "                       [--layout ROWS,COLUMNS,LINES,CELLS] [common options]\n"
+         "                       [--layout ROWS,COLUMNS,LINES,CELLS | --per-page N]\n"
+         "                       [共通のオプション]\n"
+         "       drimo-worksheet missed [--due | --since DATE] [--record FILE | --pupil NAME]\n"
+         "                       [--count N] [--layout R,C,L,W | --per-page N]\n"
+         "                       [共通のオプション]\n"
+         "       drimo-worksheet --saved NAME [オプション]\n"
          "       drimo-worksheet --help | --version\n";
 }
 
 std::string helpText() {
   std::string text =
-      "Prints a worksheet of ドリモ, the question sheet and, with --answers, the answer\n"
-      "sheet, to a PDF file or to a printer. Without arguments it opens a window to\n"
-      "choose, preview and print the same sheets.\n\n" +
-      usageText() + "\nPresets:\n";
+      "ドリモのプリントを PDF ファイルかプリンタに印刷します。問題のページと、\n"
+      "--answers をつけると答えのページも印刷します。引数なしで起動すると、プリントを\n"
+      "えらんで、見て、印刷するウィンドウが開きます。\n\n" +
+      usageText() + "\nプリセット:\n";
   // The help's lines of a table column, each under the one before.
   auto entry = [](std::string_view word, std::string_view lines) {
     std::string name(word);
@@ -356,38 +447,52 @@ std::string helpText() {
   };
   for (const SheetKindRow& kind : app::sheetKinds())
     if (kind.preset) text += entry(kind.name, kind.caption);
-  text += "\nSheets of one's own:\n";
+  text += "\n自分で決めるプリント:\n";
   for (const SheetKindRow& kind : app::sheetKinds())
     if (!kind.preset) text += entry(kind.name, kind.help);
   text +=
-      "  The count and layout start from the matching preset's; the count is\n"
-      "  capped at the size of the list.\n"
-      "\nOptions:\n"
-      "  --answers            an answer sheet after the question sheet\n"
-      "  --no-name            no name field on the question sheet\n"
-      "  --copies N           a class set: N copies (1 to 100), each in its own\n"
-      "                       order with its answer sheet, numbered No.1 to No.N\n"
-      "  --seed N             the same N gives the same sheet (0 to 4294967295);\n"
-      "                       without it every run differs\n"
-      "  --paper PAPER        the paper: " +
+      "  問題数とレイアウトは、同じ種類のプリセットのものから始まります。\n"
+      "  問題数は問題の数までです。\n"
+      "\n見出しのオプション:\n"
+      "  --title TEXT         題（ふつうはプリントの名前）\n"
+      "  --date TEXT          日付（ふつうは今日）、--no-date で日付なし\n"
+      "  --class-fields       年・組・番の欄\n"
+      "  --no-name            名前の欄なし\n"
+      "  --score [N]          点数の欄（問題の数か N 点満点）\n"
+      "\n共通のオプション:\n"
+      "  --answers            問題のページのあとに答えのページ\n"
+      "  --answers-file FILE  答えのページを別の PDF ファイルに（--answers になります）\n"
+      "  --copies N           クラスの人数分（1 から 100 部）。１部ずつ問題の順番が\n"
+      "                       ちがい、No.1 から No.N の番号がつきます。問題のページが\n"
+      "                       すべて先、答えのページはそのあとです\n"
+      "  --seed N             同じ N なら同じプリント（0 から 4294967295）。\n"
+      "                       つけないと毎回ちがう順番です\n"
+      "  --paper PAPER        用紙: " +
       paperNames() +
-      " (default a4, at 600 dpi)\n"
-      "  -o, --output FILE    the PDF file (default: the sheet's name, such as\n"
-      "                       even90.pdf, in the current folder); questions on\n"
-      "                       page 1, answers on page 2; - writes the PDF to\n"
-      "                       standard output\n"
-      "  --force              replace FILE even when it is read-only\n"
-      "  --printer [NAME]     print on the default printer, or on the queue NAME\n"
-      "  --rows LIST          times rows, such as 1-9 or 2,3,7-9\n"
-      "  --no-zero            times facts without the factor 0\n"
-      "  --count N            problems on the sheet\n"
-      "  --due                missed sheet: only the problems due for review today\n"
-      "  --since DATE         missed sheet: only the problems missed on or after DATE\n"
-      "  --pupil NAME         missed sheet: of the child NAME added on this computer\n"
-      "  --layout R,C,L,W     rows, columns, character lines and cells per problem\n"
+      "（ふつうは a4、600 dpi）\n"
+      "  --size SIZE          字の大きさ: " +
+      sizeNames() +
+      "（標準・大きい・とても大きい）。\n"
+      "                       大きいほど１ページの問題が少なく、ページがふえます\n"
+      "  -o, --output FILE    PDF ファイル（ふつうはプリントの名前、たとえば even90.pdf）。\n"
+      "                       - なら標準出力に書きます\n"
+      "  --force              読みとり専用の FILE も置きかえます\n"
+      "  --printer [NAME]     ふだんのプリンタか、NAME のプリンタに１つのジョブで印刷\n"
+      "  --rows LIST          九九の段、たとえば 1-9 や 2,3,7-9\n"
+      "  --no-zero            九九に 0 のかけ算を入れない\n"
+      "  --count N            問題数\n"
+      "  --layout R,C,L,W     行数（印刷される行の数）、列数、縦文字数、横文字数\n"
+      "  --per-page N         １ページの問題数。行と列はいちばん大きな字になるように\n"
+      "                       決まります\n"
+      "  --due                missed: 今日復習する問題だけ\n"
+      "  --since DATE         missed: DATE（2026-12-01）からまちがえた問題だけ\n"
+      "  --record FILE        missed: ほかのコンピュータからもってきた学習のきろく\n"
+      "  --pupil NAME         missed: このコンピュータの子ども、または学校のサーバーの\n"
+      "                       受けもちのクラスの児童\n"
+      "  --saved NAME         ウィンドウで保存したプリント。あとのオプションで変えられます\n"
       "  --help, --version\n"
-      "\nExit status: 0 printed, 1 the sheet could not be printed or written,\n"
-      "2 a wrong command line, or a layout or count that does not fit the page.\n";
+      "\n終了コード: 0 印刷しました、1 印刷できなかった・書けなかった、\n"
+      "2 コマンドラインのまちがい、またはページに入らないレイアウトや問題数。\n";
   return text;
 }
 

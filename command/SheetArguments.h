@@ -3,8 +3,10 @@
 // help or the version, or one line naming what is wrong.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -20,10 +22,19 @@ struct PrinterQueue {
   std::string name;  // empty: the default printer
 };
 
+// Whose learning record a missed sheet reads: the account's own (both
+// empty), a record file, or a pupil by name.
+struct WhoseRecord {
+  std::string file;   // --record
+  std::string pupil;  // --pupil
+};
+
 struct PrintRequest {
   app::SheetOrder order;
   std::variant<PdfFile, PrinterQueue> destination;
-  std::optional<std::string> pupil;  // the missed sheet of a child, by name
+  // The answer pages in a file of their own; PDF only.
+  std::optional<std::string> answersFile;
+  WhoseRecord record;
 };
 struct HelpRequest {};
 struct VersionRequest {};
@@ -39,6 +50,9 @@ ParsedArguments parseArguments(const std::vector<std::string>& args);
 // The usage lines, and the whole help with the presets' captions.
 std::string usageText();
 std::string helpText();
+
+// "2026-12-01": a day of the calendar, nothing else.
+std::optional<std::chrono::sys_days> isoDay(std::string_view text);
 
 // The PDF file a request without -o writes: the sheet's name in the current folder.
 std::string defaultPdfName(const app::SheetOrder& order);

@@ -38,39 +38,56 @@ std::optional<int> refused(const app::SheetOrder& order, vcl::TPrinterBackend& p
 // What a file that could not be written is told with.
 std::string cannotWrite(const std::string& target, const files::WriteResult& written) {
   std::string said =
-      std::string(Program) + ": cannot write " + files::printable(target) + ": " + written.cause;
-  if (written.readOnly) said += " (--force replaces it)";
+      std::string(Program) + ": " + files::printable(target) + " に書けません: " + written.cause;
+  if (written.readOnly) said += "（--force で置きかえられます）";
   return said + "\n";
 }
 
 // Standard output is written once, and checked: a full disk, a closed pipe.
 int finishOutput(std::ostream& out, std::ostream& err) {
   if (out.flush()) return Printed;
-  err << Program << ": cannot write to standard output\n";
+  err << Program << ": 標準出力に書けません\n";
   return NotPrinted;
 }
 
-int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, std::ostream& err) {
-  const std::string target = pdf.path.empty() ? defaultPdfName(request.order) : pdf.path;
-  qtui::PdfBook book(request.order.paper);
-  if (const auto code = refused(request.order, book, err)) return *code;
-  const std::string failure = app::printOrder(request.order, book, [&] { book.finish(); });
-  if (!failure.empty()) {
-    book.drop();
-    err << Program << ": " << failure << "\n";
-    return NotPrinted;
-  }
+// Writes one finished book; false (and said why) when it cannot.
+bool writeBook(const std::string& target, const qtui::PdfBook& book, const PdfFile& pdf,
+               std::ostream& out, std::ostream& err) {
   if (target == StandardOutput) {
     out << book.document();
-    return finishOutput(out, err);
+    return true;
   }
   const files::WriteResult written =
       files::writeWhole(target, book.document(), {.replaceReadOnly = pdf.replaceReadOnly});
   if (!written) {
     err << cannotWrite(target, written);
-    return NotPrinted;
+    return false;
   }
   out << files::printable(target) << "\n";
+  return true;
+}
+
+int toPdf(const PrintRequest& request, const PdfFile& pdf, std::ostream& out, std::ostream& err) {
+  const std::string target = pdf.path.empty() ? defaultPdfName(request.order) : pdf.path;
+  qtui::PdfBook book(request.order.paper);
+  qtui::PdfBook answers(request.order.paper);
+  qtui::PdfBook* answersBook = request.answersFile ? &answers : nullptr;
+  if (const auto code = refused(request.order, book, err)) return *code;
+  const std::string failure = app::printOrder(
+      request.order, book,
+      [&] {
+        book.finish();
+        if (answersBook) answers.finish();
+      },
+      answersBook);
+  if (!failure.empty()) {
+    book.drop();
+    answers.drop();
+    err << Program << ": " << failure << "\n";
+    return NotPrinted;
+  }
+  if (!writeBook(target, book, pdf, out, err)) return NotPrinted;
+  if (answersBook && !writeBook(*request.answersFile, answers, pdf, out, err)) return NotPrinted;
   return finishOutput(out, err);
 }
 
@@ -79,8 +96,10 @@ int toPrinter(const PrintRequest& request, const PrinterQueue& queue, std::ostre
   if (!queue.name.empty()) printer.useQueue(queue.name);
   printer.setPaper(request.order.paper);
   if (const auto code = refused(request.order, printer, err)) return *code;
-  const std::string failure = app::printOrder(request.order, printer);
+  printer.printAsOneJob();
+  const std::string failure = app::printOrder(request.order, printer, [&] { printer.finish(); });
   if (!failure.empty()) {
+    printer.drop();
     err << Program << ": " << failure << "\n";
     return NotPrinted;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/NotebookSheet.h"
+#include "command/SavedSheets.h"
 #include "command/SheetCommand.h"
 #include "files/Printable.h"
 #include "qt/Application.h"
@@ -27,15 +28,6 @@ std::string recordFile() {
 
 // The record of a child added on this computer; nothing (said on standard
 // error) for a name no child here has.
-std::optional<std::string> pupilRecordFile(const std::string& name) {
-  const std::optional<records::Location> family = records::locate();
-  if (const auto own = family ? records::addedPupil(*family, name) : std::nullopt)
-    return own->file();
-  std::cerr << "drimo-worksheet: no child named '" << files::printable(name)
-            << "' on this computer (add one with: drimo-records pupils add NAME)\n";
-  return std::nullopt;
-}
-
 bool set(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
@@ -43,19 +35,19 @@ bool set(const char* name) {
 
 int openWindow(char* program) {
   if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-    std::cerr << "drimo-worksheet: the worksheet window needs a graphical desktop (X11 or "
-                 "Wayland), and neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
-                 "To print from the command line, see: drimo-worksheet --help\n";
+    std::cerr << "drimo-worksheet: プリントのウィンドウを開くにはデスクトップ（X11 か "
+                 "Wayland）が要りますが、DISPLAY も WAYLAND_DISPLAY もありません。\n"
+                 "コマンドで印刷するときは drimo-worksheet --help を見てください。\n";
     return command::NotPrinted;
   }
   int qtArgc = 1;
   char* qtArgv[] = {program, nullptr};
   qtui::Application application(qtArgc, qtArgv, qtui::Program::Worksheets);
-  // A record that cannot be read leaves the notebook empty, which the
-  // window says.
-  return qtui::runTeacherWindow([file = recordFile()](app::SheetOrder& order) {
-    command::fillNotebookFacts(order, file, records::now());
-  });
+  // A record that cannot be read is said under the window's buttons.
+  return qtui::runTeacherWindow(
+      [file = recordFile()](app::SheetOrder& order, const qtui::NotebookOwner& whose) {
+        return command::fillMissedSheet(order, {whose.file, whose.pupil, file}, records::now());
+      });
 }
 
 }  // namespace
@@ -67,17 +59,21 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
-  const command::ParsedArguments parsed =
-      command::parseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  // A kept sheet's options stand where --saved names it.
+  std::string cause;
+  const auto args = command::expandSaved(std::vector<std::string>(argv + 1, argv + argc), cause);
+  if (!args) {
+    std::cerr << "drimo-worksheet: " << cause << "\n";
+    return command::BadCommandLine;
+  }
+  const command::ParsedArguments parsed = command::parseArguments(*args);
   const auto* parsedRequest = std::get_if<command::PrintRequest>(&parsed);
   if (!parsedRequest) return command::answerWithoutPrinting(parsed, std::cout, std::cerr);
   command::PrintRequest request = *parsedRequest;
-  const std::optional<std::string> file =
-      request.pupil ? pupilRecordFile(*request.pupil) : recordFile();
-  if (!file) return command::BadCommandLine;
-  if (const auto cause = command::fillNotebookFacts(request.order, *file, records::now())) {
-    std::cerr << "drimo-worksheet: the learning record cannot be read: " << files::printable(*cause)
-              << "\n";
+  if (const auto cause = command::fillMissedSheet(
+          request.order, {request.record.file, request.record.pupil, recordFile()},
+          records::now())) {
+    std::cerr << "drimo-worksheet: 学習のきろくが読めません: " << files::printable(*cause) << "\n";
     return command::NotPrinted;
   }
 

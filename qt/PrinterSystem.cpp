@@ -51,10 +51,10 @@ void SystemPrinter::checkReady() {
 
 // Printed to a file, each job goes to a file of its own beside the chosen
 // one, named by the job ("sheet-問題.pdf", "sheet-答え.pdf"): one file for
-// both would keep only the last job.
+// both would keep only the last job. One job is the file chosen.
 void SystemPrinter::prepareJob() {
   QPrinter& p = printer();
-  if (p.outputFormat() != QPrinter::PdfFormat || jobTitle().empty()) return;
+  if (p.outputFormat() != QPrinter::PdfFormat || jobTitle().empty() || oneJob_) return;
   if (chosenFile_.isEmpty()) chosenFile_ = p.outputFileName();
   const QFileInfo chosen(chosenFile_);
   const QString suffix = chosen.suffix().isEmpty() ? QString() : "." + chosen.suffix();

@@ -24,6 +24,16 @@ class SystemPrinter : public PrinterBackend {
   // than falling back on the default printer.
   void useQueue(const std::string& name);
 
+  // From here on every job is the next page of one print job, which
+  // finish() hands to the printer (drop() cancels it): a class set arrives
+  // as one job, its pages in order. Printed to a file, the file chosen.
+  void printAsOneJob() {
+    oneJob_ = true;
+    bindJobsIntoOneDocument();
+  }
+  void finish() { finishDocument(); }
+  void drop() { dropDocument(); }
+
  protected:
   void checkReady() override;
   void prepareJob() override;
@@ -31,6 +41,7 @@ class SystemPrinter : public PrinterBackend {
  private:
   std::string queue_;
   QString chosenFile_;  // "print to file": the name chosen in the dialog
+  bool oneJob_ = false;
 };
 
 }  // namespace qtui

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 #include "command/NotebookSheet.h"
@@ -54,17 +55,39 @@ int main(int argc, char** argv) {
   std::printf("window with its first preview: %.0f ms after start, %.0f ms of processor time\n",
               static_cast<double>(sinceStart.nsecsElapsed()) / 1e6, cpuMilliseconds());
 
-  // An option changed and the window painted again, twenty times.
+  // A teacher's series of changes, each painted again: ticks, other kinds
+  // of sheet, the size, a count over pages, problems per page, a class set.
+  auto choose = [&](const char* name, int item) {
+    window.findChild<QComboBox*>(name)->setCurrentIndex(item);
+  };
+  auto number = [&](const char* name, int value) {
+    window.findChild<QSpinBox*>(name)->setValue(value);
+  };
+  const std::vector<std::function<void()>> changes = {
+      [&] { click(window, "answers"); }, [&] { click(window, "nameField"); },
+      [&] { click(window, "kind1"); },   [&] { click(window, "classFields"); },
+      [&] { choose("size", 1); },        [&] { choose("size", 2); },
+      [&] { choose("size", 0); },        [&] { click(window, "kind6"); },
+      [&] { number("count", 60); },      [&] { number("perPage", 20); },
+      [&] { number("perPage", 0); },     [&] { click(window, "kind4"); },
+      [&] { click(window, "row5"); },    [&] { click(window, "kind5"); },
+      [&] { click(window, "score"); },   [&] { number("copies", 5); },
+      [&] { number("copies", 1); },      [&] { choose("paper", 2); },
+      [&] { click(window, "kind0"); },   [&] { click(window, "answers"); },
+  };
   std::vector<double> redraws, cpu;
-  for (int i = 0; i < 20; ++i) {
+  for (const auto& change : changes) {
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = cpuMilliseconds();
-    click(window, i % 2 ? "nameField" : "answers");
+    change();
     window.grab();
     redraws.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     cpu.push_back(cpuMilliseconds() - cpuBefore);
   }
+  std::printf("each change, in order (ms):");
+  for (double ms : redraws) std::printf(" %.0f", ms);
+  std::printf("\n");
   std::sort(redraws.begin(), redraws.end());
   std::sort(cpu.begin(), cpu.end());
   std::printf(
@@ -72,8 +95,8 @@ int main(int argc, char** argv) {
       "slowest %.0f ms (%.0f ms)\n",
       redraws[redraws.size() / 2], cpu[cpu.size() / 2], redraws.back(), cpu.back());
 
-  const char* kinds[] = {"kind0", "kind1", "kind2", "kind3", "kind4", "kind5"};
-  for (int i = 0; i < 6; ++i) {
+  const char* kinds[] = {"kind0", "kind1", "kind2", "kind3", "kind4", "kind5", "kind6"};
+  for (int i = 0; i < 7; ++i) {
     click(window, kinds[i]);
     const QString path = folder + QString("/sheet-window-%1.png").arg(i);
     if (!window.grab().toImage().save(path)) {
@@ -89,8 +112,8 @@ int main(int argc, char** argv) {
   // notebook's words.
   const std::optional<records::Location> location = records::locate();
   const std::string record = location ? location->file() : std::string();
-  window.readNotebook = [record](app::SheetOrder& order) {
-    command::fillNotebookFacts(order, record, records::now());
+  window.readNotebook = [record](app::SheetOrder& order, const qtui::NotebookOwner& whose) {
+    return command::fillMissedSheet(order, {whose.file, whose.pupil, record}, records::now());
   };
   window.findChild<QComboBox*>("list")->setCurrentIndex(3);
   if (!window.grab().toImage().save(folder + "/sheet-window-missed.png")) return 1;

@@ -16,7 +16,8 @@ DRIMO_PACKAGES=(
   fonts-morisawa-bizud-gothic      # BIZ UDPGothic, BIZ UDGothic: the window's Japanese text
   fonts-klee                       # Klee One: school-book digits on worksheets
   xvfb libxtst-dev                 # tests closing the real window on an X server
-  poppler-utils                    # tests read back the text of the PDFs the records page writes
+  poppler-utils                    # pdftotext: tests read back the text of the PDFs written
+  locales                          # localedef: a test makes a Japanese locale of its own
 )
 
 drimo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

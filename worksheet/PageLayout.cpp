@@ -1,6 +1,7 @@
 #include "worksheet/PageLayout.h"
 
 #include "worksheet/CheckedInt.h"
+#include "worksheet/PageDesign.h"
 
 namespace worksheet {
 
@@ -30,8 +31,11 @@ void layOutPage(const LayoutView& view) {
   s.PageWidth = pageWidth;
   s.PageHeight = pageHeight;
 
-  const PageGrid g = computeGrid({s.RowsPerPage, s.ColumnsPerPage, s.CharsDown, s.CharsAcross},
-                                 pageWidth, pageHeight);
+  const LayoutInputs inputs{s.RowsPerPage, s.ColumnsPerPage, s.CharsDown, s.CharsAcross};
+  const PageGrid g =
+      s.Design ? designGrid(inputs, *s.Design,
+                            {pageWidth, pageHeight, view.Printer.Backend()->pixelsPerInchY()})
+               : computeGrid(inputs, pageWidth, pageHeight);
   s.TopMargin = g.TopMargin;
   s.BottomMargin = g.BottomMargin;
   s.CellHeight = g.CellHeight;

@@ -4,6 +4,7 @@
 
 #include "vcl/FontNames.h"
 #include "worksheet/CheckedInt.h"
+#include "worksheet/PageDesign.h"
 
 namespace worksheet {
 
@@ -33,7 +34,8 @@ void drawCopyNumber(vcl::TCanvas& canvas, WorksheetState& s) {
 void setDigitHeight(vcl::TCanvas& canvas, const WorksheetState& s) {
   canvas.Font.SetHeight(s.FontHeight);
   const int points = vcl::mulDiv(s.FontHeight, 72, canvas.Font.PixelsPerInch());
-  if (points > MaxDigitPoints) canvas.Font.SetSize(MaxDigitPoints);
+  const int most = s.Design ? printSize(s.Design->size).digitPoints : MaxDigitPoints;
+  if (points > most) canvas.Font.SetSize(most);
 }
 
 std::int32_t problemsToPrint(const WorksheetState& s, std::size_t tableSize) {
@@ -51,20 +53,32 @@ void printQuestionAndAnswerSheets(const SheetView& view, std::int32_t count,
                                   const std::function<void(std::int32_t k)>& drawQuestion,
                                   const std::function<void(std::int32_t k)>& drawAnswer) {
   vcl::TCanvas& canvas = view.Printer.Canvas;
+  WorksheetState& s = view.Sheet;
+  // The resolution is the printer's once a job has begun.
+  auto page = [&] { return PageArea{s.PageWidth, s.PageHeight, canvas.Font.PixelsPerInch()}; };
   view.Printer.Title = QuestionSheetTitle;
   vcl::TPrintJob questions(view.Printer);
-  drawCopyNumber(canvas, view.Sheet);
-  if (view.CheckBox12.Checked()) drawNameField(canvas, view.Sheet);
-  setDigitHeight(canvas, view.Sheet);
+  if (s.Design) {
+    drawHeader(canvas, *s.Design, page(), false);
+    drawFooter(canvas, *s.Design, page(), s.CopyNumber);
+  } else {
+    drawCopyNumber(canvas, s);
+    if (view.CheckBox12.Checked()) drawNameField(canvas, s);
+  }
+  setDigitHeight(canvas, s);
   for (std::int32_t k = 0; k < count; ++k) drawQuestion(k);
   questions.End();
 
   if (!view.CheckBox13.Checked()) return;
   view.Printer.Title = AnswerSheetTitle;
   vcl::TPrintJob answers(view.Printer);
-  if (view.Sheet.CopyNumber > 0) {
-    drawCopyNumber(canvas, view.Sheet);
-    setDigitHeight(canvas, view.Sheet);
+  if (s.Design) {
+    drawHeader(canvas, *s.Design, page(), true);
+    drawFooter(canvas, *s.Design, page(), s.CopyNumber);
+    setDigitHeight(canvas, s);
+  } else if (s.CopyNumber > 0) {
+    drawCopyNumber(canvas, s);
+    setDigitHeight(canvas, s);
   }
   for (std::int32_t k = 0; k < count; ++k) drawAnswer(k);
   answers.End();

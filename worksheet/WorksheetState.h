@@ -7,6 +7,8 @@
 
 namespace worksheet {
 
+struct PageDesign;
+
 struct WorksheetState {
   std::int32_t RowsPerPage = 0;     // rows of problems on the page
   std::int32_t ColumnsPerPage = 0;  // columns of problems
@@ -26,6 +28,9 @@ struct WorksheetState {
   std::int32_t RowSum = 0;      // ten times the ticked row boxes
   std::int32_t PrintCount = 0;  // problems on the next sheet
   std::int32_t CopyNumber = 0;  // which copy of a class set, 0 for a single sheet
+  // A teacher's page (header, rows as printed, print size); none for the
+  // panel's own sheets. Owned by whoever prints.
+  const PageDesign* Design = nullptr;
 };
 
 }  // namespace worksheet

@@ -4,15 +4,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGraphicsView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
@@ -34,11 +37,13 @@
 
 #include "app/Form1.h"
 #include "app/SheetFit.h"
+#include "command/SavedSheets.h"
+#include "command/SheetArguments.h"
 #include "files/WholeFile.h"
-#include "qt/TeacherDialogs.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterPreview.h"
 #include "qt/PrinterSystem.h"
+#include "qt/TeacherDialogs.h"
 #include "qt/WriteFailure.h"
 #include "qt/sheetwindow/NumberBox.h"
 #include "vcl/Exceptions.h"
@@ -73,7 +78,7 @@ QSpinBox* numberBox(const QString& objectName, const QString& caption, int minim
 
 // What each layout number means, as a tooltip and for screen readers.
 constexpr const char* LayoutHelp[4] = {
-    "1 ページにならべる問題の行の数（たて）です。",
+    "1 ページに印刷する問題の行の数（たて）です。この数の行が印刷されます。",
     "1 ページにならべる問題の列の数（よこ）です。",
     "1 つの問題が使う文字の行の数です。ふつうは 1 です。",
     "1 つの問題が使う文字のます目の数（よこ）です。式と答えが入る数にします。",
@@ -108,12 +113,27 @@ struct SheetWindow::Controls {
   QCheckBox* nameField = nullptr;
   QCheckBox* answers = nullptr;
   QComboBox* paper = nullptr;
-  QSpinBox* copies = nullptr;  // a class set, each copy in its own order
+  QComboBox* size = nullptr;       // 標準, 大きい, とても大きい
+  QSpinBox* perPage = nullptr;     // problems on a page instead of rows and columns; 0: off
+  QLineEdit* title = nullptr;      // empty: the sheet's own title
+  QCheckBox* dateShown = nullptr;  // a date in the header
+  QLineEdit* date = nullptr;
+  QCheckBox* classFields = nullptr;  // 年・組・番
+  QCheckBox* score = nullptr;        // 点数 box out of the page's problems
+  QSpinBox* copies = nullptr;        // a class set, each copy in its own order
   QPushButton* shuffle = nullptr;
   QPushButton* print = nullptr;
   QPushButton* savePdf = nullptr;
-  QLabel* note = nullptr;    // why nothing can be printed
-  QLabel* status = nullptr;  // pages, and where the last file went
+  QComboBox* whoseKind = nullptr;  // the computer's record, a record file, a pupil
+  QLineEdit* whose = nullptr;      // the file or the pupil's name
+  QPushButton* chooseRecord = nullptr;
+  QCheckBox* dueOnly = nullptr;     // only the facts due today
+  QCheckBox* sinceShown = nullptr;  // only those missed since a day
+  QLineEdit* since = nullptr;
+  QComboBox* saved = nullptr;        // the sheets kept by name
+  QPushButton* saveSheet = nullptr;  // keeps the sheet on show by name
+  QLabel* note = nullptr;            // why nothing can be printed
+  QLabel* status = nullptr;          // pages, and where the last file went
 };
 
 SheetWindow::SheetWindow(QWidget* parent)
@@ -138,6 +158,11 @@ SheetWindow::SheetWindow(QWidget* parent)
   choosePdfFile = [this](const QString& suggestedName) {
     return askPdfFile(this, QString::fromUtf8("PDFに保存"), suggestedName);
   };
+  askSheetName = [this] {
+    return QInputDialog::getText(
+        this, QString::fromUtf8("プリントを保存"),
+        QString::fromUtf8("名前（あとで「保存したプリント」からえらべます）:"));
+  };
 
   previewPrinter_->setOutputFormat(QPrinter::PdfFormat);
   preview_ = named(new QPrintPreviewWidget(previewPrinter_.get(), this), "preview",
@@ -158,13 +183,97 @@ SheetWindow::SheetWindow(QWidget* parent)
   }
 
   buildControls();
+  listSavedSheets();
   kindChosen();
   resize(1240, 680);
 }
 
 SheetWindow::~SheetWindow() {
+  // A sheet that cannot be kept is no reason to keep the window open.
+  if (keepLast_) command::saveSheet(command::LastSheetName, order_);
   // The preview holds the printer; it goes first.
   delete preview_;
+}
+
+void SheetWindow::rememberLastSheet() {
+  keepLast_ = true;
+  std::string cause;
+  if (const auto args = command::loadSheet(command::LastSheetName, cause)) {
+    const auto parsed = command::parseArguments(*args);
+    if (const auto* request = std::get_if<command::PrintRequest>(&parsed))
+      showOrder(request->order);
+  }
+}
+
+bool SheetWindow::showSavedSheet(const QString& name) {
+  std::string cause;
+  const auto args = command::loadSheet(name.toStdString(), cause);
+  if (!args) {
+    showError(text(cause));
+    return false;
+  }
+  const auto parsed = command::parseArguments(*args);
+  const auto* request = std::get_if<command::PrintRequest>(&parsed);
+  if (!request) {
+    showError(QString::fromUtf8("保存したプリント「%1」が読めません。").arg(name));
+    return false;
+  }
+  showOrder(request->order);
+  return true;
+}
+
+void SheetWindow::saveSheetAs() {
+  const QString name = askSheetName().trimmed();
+  if (name.isEmpty()) return;
+  if (const auto bad = command::badSheetName(name.toStdString())) return showError(text(*bad));
+  if (const auto failure = command::saveSheet(name.toStdString(), order_))
+    return showError(QString::fromUtf8("プリントを保存できませんでした。"), text(*failure));
+  listSavedSheets();
+  c_->status->setText(QString::fromUtf8("「%1」を保存しました。").arg(name));
+}
+
+void SheetWindow::listSavedSheets() {
+  const QSignalBlocker quiet(c_->saved);
+  c_->saved->clear();
+  for (const std::string& name : command::savedSheetNames()) c_->saved->addItem(text(name));
+  c_->saved->setCurrentIndex(-1);
+}
+
+// Every control as the order has it; one preview at the end.
+void SheetWindow::showOrder(const app::SheetOrder& o) {
+  quiet_ = true;
+  const auto listed = std::find(c_->lists.begin(), c_->lists.end(), o.kind);
+  if (listed != c_->lists.end()) {
+    ownList_ = o.kind;
+    c_->ownDivision->setChecked(true);
+  } else {
+    for (const auto& [button, kind] : c_->kinds)
+      if (kind == o.kind) button->setChecked(true);
+  }
+  const SheetKindRow& kind = app::sheetKind(o.kind);
+  if (kind.choosesRows) {
+    c_->noZero->setChecked(o.noZero);
+    chosenRows_ = o.rows;  // after the box, whose change reads the rows shown
+  }
+  if (!kind.preset) {
+    const std::int32_t start = kind.count > 0 ? kind.count : c_->count->maximum();
+    own_[o.kind] = {o.count.value_or(start), o.layout.value_or(kind.layout)};
+  }
+  c_->perPage->setValue(o.perPage.value_or(0));
+  for (std::size_t i = 0; i < std::size(worksheet::PrintSizes); ++i)
+    if (worksheet::PrintSizes[i].size == o.size) c_->size->setCurrentIndex(static_cast<int>(i));
+  for (std::size_t i = 0; i < std::size(vcl::Papers); ++i)
+    if (vcl::Papers[i].paper == o.paper) c_->paper->setCurrentIndex(static_cast<int>(i));
+  c_->title->setText(text(o.title.value_or("")));
+  c_->dateShown->setChecked(!o.date || !o.date->empty());
+  c_->date->setText(text(o.date && !o.date->empty() ? *o.date : app::todayText()));
+  c_->classFields->setChecked(o.classFields);
+  c_->score->setChecked(o.score != 0);
+  c_->nameField->setChecked(o.nameField);
+  c_->answers->setChecked(o.answers);
+  c_->copies->setValue(o.copies);
+  quiet_ = false;
+  kindChosen();
 }
 
 void SheetWindow::buildControls() {
@@ -188,7 +297,7 @@ void SheetWindow::buildControls() {
     if (kind.preset) addKind(text(kind.caption), kind.kind);
   for (const SheetKindRow& kind : app::sheetKinds())
     if (!kind.preset && kind.choosesRows)
-      addKind(QString::fromUtf8("かけ算九九（段をえらぶ）"), kind.kind);
+      addKind(text(kind.caption) + QString::fromUtf8("（段をえらぶ）"), kind.kind);
   for (const SheetKindRow& kind : app::sheetKinds())
     if (!kind.preset && !kind.choosesRows) c.lists.push_back(kind.kind);
   c.ownDivision = addKind(QString::fromUtf8("わり算（問題と数をえらぶ）"), c.lists.front());
@@ -255,6 +364,88 @@ void SheetWindow::buildControls() {
     connect(c.layout[i], &QSpinBox::valueChanged, this, [this] { ownNumbersChanged(); });
   }
 
+  c.perPage = numberBox("perPage", QString::fromUtf8("1ページの問題数"), 0);
+  c.perPage->setSpecialValueText(QString::fromUtf8("行数と列数で"));
+  c.perPage->setToolTip(QString::fromUtf8(
+      "1 ページにのせる問題の数です。行数と列数は、字がいちばん大きくなるように決まります。"));
+  c.perPage->setAccessibleDescription(c.perPage->toolTip());
+  pageLayout->addRow(QString::fromUtf8("1ページの問題数"), c.perPage);
+  connect(c.perPage, &QSpinBox::valueChanged, this, [this] { optionsChanged(); });
+  c.size = named(new QComboBox, "size", QString::fromUtf8("字の大きさ"));
+  for (const worksheet::PrintSizeRow& size : worksheet::PrintSizes)
+    c.size->addItem(text(size.caption));
+  c.size->setToolTip(QString::fromUtf8(
+      "大きくすると数字と答えのわくが大きくなり、1 ページの問題がへってページがふえます。"));
+  pageLayout->addRow(QString::fromUtf8("字の大きさ"), c.size);
+  connect(c.size, &QComboBox::currentIndexChanged, this, [this] { optionsChanged(); });
+
+  auto* notebookBox = new QGroupBox(QString::fromUtf8("まちがいノート"));
+  auto* notebookLayout = new QFormLayout(notebookBox);
+  c.whoseKind = named(new QComboBox, "whoseKind", QString::fromUtf8("だれの"));
+  for (const char* item : {"このコンピュータのきろく", "きろくのファイル", "児童（名前）"})
+    c.whoseKind->addItem(QString::fromUtf8(item));
+  c.whose = named(new QLineEdit, "whose", QString::fromUtf8("ファイルか名前"));
+  c.chooseRecord = named(new QPushButton(QString::fromUtf8("えらぶ…")), "chooseRecord",
+                         QString::fromUtf8("きろくのファイルをえらぶ"));
+  auto* whoseRow = new QHBoxLayout;
+  whoseRow->addWidget(c.whose, 1);
+  whoseRow->addWidget(c.chooseRecord);
+  notebookLayout->addRow(QString::fromUtf8("だれの"), c.whoseKind);
+  notebookLayout->addRow(whoseRow);
+  c.dueOnly = named(new QCheckBox(QString::fromUtf8("今日復習するものだけ")), "dueOnly",
+                    QString::fromUtf8("今日復習するものだけ"));
+  notebookLayout->addRow(c.dueOnly);
+  c.sinceShown = named(new QCheckBox(QString::fromUtf8("この日から")), "sinceShown",
+                       QString::fromUtf8("この日からまちがえたものだけ"));
+  c.since = named(new QLineEdit, "since", QString::fromUtf8("この日から"));
+  c.since->setPlaceholderText("2026-12-01");
+  notebookLayout->addRow(c.sinceShown, c.since);
+  connect(c.whoseKind, &QComboBox::currentIndexChanged, this, [this] { optionsChanged(); });
+  for (QLineEdit* edit : {c.whose, c.since})
+    connect(edit, &QLineEdit::editingFinished, this, [this] { optionsChanged(); });
+  // Only one of the two, as on the command line.
+  connect(c.dueOnly, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) c_->sinceShown->setChecked(false);
+    optionsChanged();
+  });
+  connect(c.sinceShown, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) c_->dueOnly->setChecked(false);
+    optionsChanged();
+  });
+  connect(c.chooseRecord, &QPushButton::clicked, this, [this] {
+    const QString file = QFileDialog::getOpenFileName(
+        this, QString::fromUtf8("きろくのファイル"), saveFolder(),
+        QString::fromUtf8("きろく (*.sqlite3 *.sqlite *.db);;すべて (*)"));
+    if (file.isEmpty()) return;
+    c_->whoseKind->setCurrentIndex(1);
+    c_->whose->setText(file);
+    optionsChanged();
+  });
+
+  auto* headerBox = new QGroupBox(QString::fromUtf8("見出し"));
+  auto* headerLayout = new QFormLayout(headerBox);
+  c.title = named(new QLineEdit, "title", QString::fromUtf8("題"));
+  c.title->setToolTip(QString::fromUtf8("空のときはプリントの名前です。"));
+  headerLayout->addRow(QString::fromUtf8("題"), c.title);
+  c.dateShown =
+      named(new QCheckBox(QString::fromUtf8("日付")), "dateShown", QString::fromUtf8("日付"));
+  c.dateShown->setChecked(true);
+  c.date = named(new QLineEdit(text(app::todayText())), "date", QString::fromUtf8("日付"));
+  headerLayout->addRow(c.dateShown, c.date);
+  c.classFields = named(new QCheckBox(QString::fromUtf8("年・組・番")), "classFields",
+                        QString::fromUtf8("年・組・番"));
+  c.score = named(new QCheckBox(QString::fromUtf8("点数")), "score", QString::fromUtf8("点数"));
+  auto* headerTicks = new QHBoxLayout;
+  headerTicks->addWidget(c.classFields);
+  headerTicks->addWidget(c.score);
+  headerLayout->addRow(headerTicks);
+  // A text counts when it is confirmed or the box is left, not at every letter.
+  for (QLineEdit* edit : {c.title, c.date})
+    connect(edit, &QLineEdit::editingFinished, this, [this] { optionsChanged(); });
+  for (QCheckBox* box : {c.dateShown, c.classFields, c.score})
+    connect(box, &QCheckBox::toggled, this, [this] { optionsChanged(); });
+  connect(c.dateShown, &QCheckBox::toggled, c.date, &QLineEdit::setEnabled);
+
   auto* optionBox = new QGroupBox(QString::fromUtf8("オプション"));
   auto* optionLayout = new QFormLayout(optionBox);
   c.nameField = named(new QCheckBox(text(form.CheckBox12.Caption())), "nameField",
@@ -280,6 +471,20 @@ void SheetWindow::buildControls() {
   for (QCheckBox* box : {c.nameField, c.answers})
     connect(box, &QCheckBox::toggled, this, [this] { optionsChanged(); });
   connect(c.paper, &QComboBox::currentIndexChanged, this, [this] { optionsChanged(); });
+  c.saved = named(new QComboBox, "saved", QString::fromUtf8("保存したプリント"));
+  c.saved->setPlaceholderText(QString::fromUtf8("（えらぶと、そのプリントになります）"));
+  c.saveSheet = named(new QPushButton(QString::fromUtf8("保存…")), "saveSheet",
+                      QString::fromUtf8("このプリントを保存"));
+  c.saveSheet->setToolTip(
+      QString::fromUtf8("このプリントのえらび方を名前をつけて保存します。drimo-worksheet --saved "
+                        "名前 でも印刷できます。"));
+  auto* savedRow = new QHBoxLayout;
+  savedRow->addWidget(c.saved, 1);
+  savedRow->addWidget(c.saveSheet);
+  optionLayout->addRow(QString::fromUtf8("保存したプリント"), savedRow);
+  connect(c.saved, &QComboBox::activated, this,
+          [this](int item) { showSavedSheet(c_->saved->itemText(item)); });
+  connect(c.saveSheet, &QPushButton::clicked, this, [this] { saveSheetAs(); });
 
   c.shuffle = named(new QPushButton(QString::fromUtf8("並べかえ")), "shuffle",
                     QString::fromUtf8("並べかえ"));
@@ -303,8 +508,6 @@ void SheetWindow::buildControls() {
   // Room for a note of two lines, so that one never pushes the buttons.
   c.note->setMinimumHeight(2 * c.note->fontMetrics().lineSpacing());
   c.note->setStyleSheet("color: #b00000");
-  // Room for a note of two lines, so that one never pushes the buttons.
-  c.note->setMinimumHeight(2 * c.note->fontMetrics().lineSpacing());
   c.status = named(new QLabel, "status", QString::fromUtf8("ようす"));
   c.status->setWordWrap(true);
   c.status->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -312,7 +515,8 @@ void SheetWindow::buildControls() {
   // Two columns beside the preview, so that the window fits a laptop's
   // 768 lines with a panel: what to print, then how.
   auto* what = new QVBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{kindBox, rowBox}) what->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{kindBox, rowBox, headerBox, notebookBox})
+    what->addWidget(w);
   what->addStretch();
   auto* how = new QVBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{problemBox, pageBox, optionBox})
@@ -328,7 +532,25 @@ void SheetWindow::buildControls() {
   previewStack_ = new QStackedWidget;
   previewStack_->addWidget(preview_);
   previewStack_->addWidget(named(new QLabel, "noPreview", QString::fromUtf8("プレビューなし")));
-  whole->addWidget(previewStack_, 1);
+  // A class set's pages are small side by side: the teacher zooms in.
+  auto* zoom = new QHBoxLayout;
+  const std::pair<const char*, const char*> zooms[] = {
+      {"zoomIn", "大きく"}, {"zoomOut", "小さく"}, {"zoomFit", "全体"}};
+  for (const auto& [name, caption] : zooms) {
+    auto* button = named(new QPushButton(QString::fromUtf8(caption)), name,
+                         QString::fromUtf8("プレビューを") + QString::fromUtf8(caption));
+    zoom->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, which = std::string(name)] {
+      if (which == "zoomIn") preview_->zoomIn();
+      if (which == "zoomOut") preview_->zoomOut();
+      if (which == "zoomFit") preview_->fitInView();
+    });
+  }
+  zoom->addStretch();
+  auto* previewSide = new QVBoxLayout;
+  previewSide->addLayout(zoom);
+  previewSide->addWidget(previewStack_, 1);
+  whole->addLayout(previewSide, 1);
 }
 
 SheetKind SheetWindow::chosenKind() const {
@@ -341,7 +563,7 @@ SheetKind SheetWindow::chosenKind() const {
 // own shows what the teacher set for it last, or its preset's numbers the
 // first time.
 void SheetWindow::kindChosen() {
-  if (!c_->note) return;  // still building
+  if (!c_->note || quiet_) return;  // still building, or set from a kept sheet
   const SheetKindRow& kind = app::sheetKind(chosenKind());
   const bool custom = !kind.preset;
   {
@@ -359,9 +581,35 @@ void SheetWindow::kindChosen() {
   c_->allRows->setEnabled(kind.choosesRows);
   c_->noZero->setEnabled(kind.choosesRows);
   c_->list->setEnabled(c_->ownDivision->isChecked());
+  // A times sheet has no list to choose: the box names the sheet instead.
+  c_->list->setPlaceholderText(text(kind.caption));
   c_->count->setEnabled(custom);
-  for (QSpinBox* box : c_->layout) box->setEnabled(custom);
+  c_->perPage->setEnabled(custom);
+  for (QWidget* w : std::initializer_list<QWidget*>{c_->whoseKind, c_->whose, c_->chooseRecord,
+                                                    c_->dueOnly, c_->sinceShown, c_->since})
+    w->setEnabled(kind.notebook);
+  for (QSpinBox* box : c_->layout) box->setEnabled(custom && c_->perPage->value() == 0);
+  showRowsUsed(kind);
   optionsChanged();
+}
+
+// A sheet that does not choose its rows shows those it uses, greyed: the
+// presets and the divisions use rows 1 to 9.
+void SheetWindow::showRowsUsed(const SheetKindRow& kind) {
+  if (kind.choosesRows) {
+    for (std::size_t row = 0; row < c_->rows.size(); ++row) {
+      const QSignalBlocker quiet(c_->rows[row]);
+      c_->rows[row]->setChecked(chosenRows_[row]);
+    }
+  } else {
+    for (std::size_t row = 0; row < c_->rows.size(); ++row) {
+      const QSignalBlocker quiet(c_->rows[row]);
+      c_->rows[row]->setChecked(row != 0);
+    }
+  }
+  const QSignalBlocker quiet(c_->allRows);
+  c_->allRows->setChecked(std::all_of(c_->rows.begin(), c_->rows.end(),
+                                      [](QCheckBox* box) { return box->isChecked(); }));
 }
 
 void SheetWindow::showNumbers(const OwnNumbers& numbers) {
@@ -387,11 +635,49 @@ void SheetWindow::ownNumbersChanged() {
 }
 
 void SheetWindow::rowsChanged() {
+  for (std::size_t row = 0; row < c_->rows.size(); ++row)
+    chosenRows_[row] = c_->rows[row]->isChecked();
   const bool all = std::all_of(c_->rows.begin(), c_->rows.end(),
                                [](QCheckBox* box) { return box->isChecked(); });
   const QSignalBlocker quiet(c_->allRows);
   c_->allRows->setChecked(all);
   optionsChanged();
+}
+
+// The notebook is read again only when what it is asked for changes: a
+// pupil's is read from the school server.
+void SheetWindow::fillNotebook(app::SheetOrder& o) {
+  if (!app::sheetKind(o.kind).notebook || !readNotebook) return;
+  NotebookOwner whose;
+  const std::string typed = c_->whose->text().trimmed().toStdString();
+  if (c_->whoseKind->currentIndex() == 1) whose.file = typed;
+  if (c_->whoseKind->currentIndex() == 2) whose.pupil = typed;
+  if (!notebook_ || notebook_->whose != whose || notebook_->dueOnly != o.dueOnly ||
+      notebook_->since != o.missedSince) {
+    NotebookRead read{whose, o.dueOnly, o.missedSince, {}, 0, std::nullopt};
+    // A file or a name still to be typed reads nothing yet.
+    if (c_->whoseKind->currentIndex() == 0 || !typed.empty()) {
+      read.failure = readNotebook(o, whose);
+      read.facts = o.facts;
+      read.due = o.factsDue;
+    }
+    notebook_ = std::move(read);
+  }
+  o.facts = notebook_->facts;
+  o.factsDue = notebook_->due;
+}
+
+// What keeps a missed sheet from its notebook, in a teacher's words.
+QString SheetWindow::notebookProblem() const {
+  if (!app::sheetKind(order_.kind).notebook) return {};
+  if (c_->sinceShown->isChecked() && !order_.missedSince)
+    return QString::fromUtf8("「この日から」の日付は 2026-12-01 のように書いてください。");
+  if (c_->whoseKind->currentIndex() != 0 && c_->whose->text().trimmed().isEmpty())
+    return c_->whoseKind->currentIndex() == 1
+               ? QString::fromUtf8("きろくのファイルをえらんでください。")
+               : QString::fromUtf8("児童の名前を書いてください。");
+  if (notebook_ && notebook_->failure) return text(*notebook_->failure);
+  return {};
 }
 
 // Without 0 the row of 0 is skipped, so some other row must be ticked.
@@ -418,32 +704,51 @@ app::SheetOrder SheetWindow::readOrder() const {
   }
   if (!o.isPreset()) {
     const auto saved = own_.find(o.kind);
-    o.count = saved != own_.end() ? saved->second.count : app::sheetKind(o.kind).count;
-    o.layout = worksheet::LayoutInputs{c_->layout[0]->value(), c_->layout[1]->value(),
-                                       c_->layout[2]->value(), c_->layout[3]->value()};
+    // A count not typed is the whole list, or the kind's.
+    const std::int32_t start = app::sheetKind(o.kind).count;
+    o.count = saved != own_.end() ? saved->second.count : start > 0 ? start : c_->count->maximum();
+    if (c_->perPage->value() > 0)
+      o.perPage = c_->perPage->value();
+    else
+      o.layout = worksheet::LayoutInputs{c_->layout[0]->value(), c_->layout[1]->value(),
+                                         c_->layout[2]->value(), c_->layout[3]->value()};
   }
+  o.size =
+      worksheet::PrintSizes[static_cast<std::size_t>(std::max(c_->size->currentIndex(), 0))].size;
+  if (!c_->title->text().trimmed().isEmpty()) o.title = c_->title->text().trimmed().toStdString();
+  o.date = c_->dateShown->isChecked() ? c_->date->text().trimmed().toStdString() : std::string();
+  o.classFields = c_->classFields->isChecked();
+  o.score = c_->score->isChecked() ? -1 : 0;
   o.answers = c_->answers->isChecked();
   o.nameField = c_->nameField->isChecked();
   o.paper = vcl::Papers[static_cast<std::size_t>(std::max(c_->paper->currentIndex(), 0))].paper;
   o.seed = seed_;
   o.copies = c_->copies->value();
-  if (readNotebook) readNotebook(o);
+  if (app::sheetKind(o.kind).notebook) {
+    o.dueOnly = c_->dueOnly->isChecked();
+    if (c_->sinceShown->isChecked())
+      o.missedSince = command::isoDay(c_->since->text().trimmed().toStdString());
+  }
   return o;
 }
 
 // Every change draws the preview again from the order the controls set now.
 void SheetWindow::optionsChanged() {
-  if (!c_->note) return;  // still building
+  if (!c_->note || quiet_) return;  // still building, or set from a kept sheet
   order_ = readOrder();
+  fillNotebook(order_);
   setPdfPage(*previewPrinter_, order_.paper);
+  for (QSpinBox* box : c_->layout) box->setEnabled(!order_.isPreset() && !order_.perPage);
   QString refusal = whyNothingPrints();
+  if (refusal.isEmpty()) refusal = notebookProblem();
+  countNote_.clear();
   if (refusal.isEmpty()) {
     if (!order_.isPreset()) showCountThatPrints();
     PreviewPrinter page(*previewPrinter_);
     if (const auto why = app::sheetRefusal(order_, page)) refusal = text(*why);
   }
   const bool printable = refusal.isEmpty();
-  c_->note->setText(refusal);
+  c_->note->setText(printable ? countNote_ : refusal);
   c_->print->setEnabled(printable);
   c_->savePdf->setEnabled(printable);
   previewStack_->setCurrentIndex(printable ? 0 : 1);
@@ -466,6 +771,12 @@ void SheetWindow::showPageCount() {
 // The count box shows what prints: never more than the list holds.
 void SheetWindow::showCountThatPrints() {
   const std::int32_t available = app::problemsAvailable(order_);
+  // Said only of a number the teacher typed, not of the whole list.
+  const auto typed = own_.find(order_.kind);
+  if (typed != own_.end() && typed->second.count > available)
+    countNote_ = QString::fromUtf8("「%1」の問題は %2 題なので、問題数を %2 にしました。")
+                     .arg(text(app::sheetKind(order_.kind).caption))
+                     .arg(available);
   order_.count = std::min(*order_.count, available);
   const QSignalBlocker quiet(c_->count);
   c_->count->setValue(*order_.count);
@@ -494,6 +805,8 @@ void SheetWindow::shuffleAgain() {
 void SheetWindow::print() {
   SystemPrinter printer;
   if (!choosePrinter(printer)) return;
+  // A class set is one job, its question pages first.
+  printer.printAsOneJob();
   // The window's paper, whatever the dialog offered: the sheets are laid out
   // on the page they were previewed on.
   printer.setPaper(order_.paper);
@@ -504,15 +817,20 @@ void SheetWindow::print() {
   } catch (const vcl::Exception& e) {
     failure = e.what();
   }
-  if (failure.empty()) failure = printSheets(printer);
-  if (!failure.empty()) showError(text(failure));
+  if (failure.empty()) failure = printSheets(printer, [&printer] { printer.finish(); });
+  if (failure.empty()) return;
+  printer.drop();
+  showError(text(failure));
 }
 
 void SheetWindow::saveAsPdf() {
   const QString name = text(app::sheetKind(order_.kind).name) + ".pdf";
-  const QString path = choosePdfFile(QDir(saveFolder()).filePath(name));
+  const QString folder =
+      lastFolder_.isEmpty() || !QFileInfo(lastFolder_).isDir() ? saveFolder() : lastFolder_;
+  const QString path = choosePdfFile(QDir(folder).filePath(name));
   if (path.isEmpty()) return;
   const QFileInfo target(path);
+  lastFolder_ = target.absolutePath();
   PdfBook book(order_.paper);
   const std::string failure = printSheets(book, [&book] { book.finish(); });
   if (!failure.empty()) {

@@ -15,9 +15,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/SheetOrder.h"
+#include "qt/sheetwindow/NotebookOwner.h"
 
 class QCheckBox;
 class QComboBox;
@@ -62,8 +65,20 @@ class SheetWindow : public QWidget {
   std::function<bool(SystemPrinter& printer)> choosePrinter;
   std::function<QString(const QString& suggestedName)> choosePdfFile;
   // Puts the mistake notebook's facts into a missed sheet's order, read
-  // afresh at every change; without it the notebook is empty.
-  std::function<void(app::SheetOrder& order)> readNotebook;
+  // again when the notebook asked for changes; the cause when it cannot be
+  // read. Without it the notebook is empty.
+  NotebookReader readNotebook;
+  // The name a sheet is kept under: a dialog unless replaced; empty when
+  // the teacher cancels.
+  std::function<QString()> askSheetName;
+
+  // Shows the sheet the window showed when it last closed, and keeps the
+  // one it shows when it closes now (the program's window does; tests ask).
+  void rememberLastSheet();
+  // Shows a kept sheet's options; false (and told) when it cannot be read.
+  bool showSavedSheet(const QString& name);
+  // Keeps the sheet on show under a name the teacher gives.
+  void saveSheetAs();
 
  private:
   struct Controls;
@@ -80,6 +95,9 @@ class SheetWindow : public QWidget {
     worksheet::LayoutInputs layout;
   };
   void showNumbers(const OwnNumbers& numbers);
+  void showRowsUsed(const app::SheetKindRow& kind);
+  void showOrder(const app::SheetOrder& order);
+  void listSavedSheets();
   void ownNumbersChanged();
   void showCountThatPrints();
   void showPageCount();
@@ -98,6 +116,24 @@ class SheetWindow : public QWidget {
   app::SheetKind ownList_ = app::SheetKind::Even;
   std::uint32_t seed_ = 0;
   std::string previewFailure_;
+  // The rows ticked for a sheet that chooses them, kept while another is shown.
+  std::array<bool, 10> chosenRows_{true, true, true, true, true, true, true, true, true, true};
+  QString countNote_;   // why the count box shows fewer than typed
+  QString lastFolder_;  // where the last PDF went
+  // The notebook last read, and what it was read for.
+  struct NotebookRead {
+    NotebookOwner whose;
+    bool dueOnly = false;
+    std::optional<std::chrono::sys_days> since;
+    std::vector<core::TProblem> facts;
+    std::int32_t due = 0;
+    std::optional<std::string> failure;
+  };
+  std::optional<NotebookRead> notebook_;
+  void fillNotebook(app::SheetOrder& order);
+  QString notebookProblem() const;
+  bool quiet_ = false;  // while controls are set from a kept sheet
+  bool keepLast_ = false;
 };
 
 }  // namespace qtui

@@ -2,7 +2,7 @@
 // Qt header.
 #pragma once
 
-#include <functional>
+#include "qt/sheetwindow/NotebookOwner.h"
 
 namespace app {
 struct SheetOrder;
@@ -13,6 +13,6 @@ namespace qtui {
 // Shows the teachers' window (worksheets and records) and runs until it is
 // closed; needs the application object. readNotebook puts the mistake
 // notebook's facts into a missed sheet's order.
-int runTeacherWindow(std::function<void(app::SheetOrder&)> readNotebook);
+int runTeacherWindow(NotebookReader readNotebook);
 
 }  // namespace qtui

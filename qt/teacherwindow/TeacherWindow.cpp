@@ -59,9 +59,10 @@ TeacherWindow::TeacherWindow(const std::string& recordFile, QWidget* parent)
   resize(sheets_->size());
 }
 
-int runTeacherWindow(std::function<void(app::SheetOrder&)> readNotebook) {
+int runTeacherWindow(NotebookReader readNotebook) {
   TeacherWindow window;
   window.sheets()->readNotebook = std::move(readNotebook);
+  window.sheets()->rememberLastSheet();
   window.show();
   return QApplication::exec();
 }

@@ -12,6 +12,7 @@
 
 #include "app/Form1.h"
 #include "app/SheetOrder.h"
+#include "vcl/FontNames.h"
 #include "vcl/PrinterRecorder.h"
 
 // Orders are written with designated initializers, the fields left out
@@ -66,6 +67,35 @@ Printed print(const SheetOrder& order) {
   return out;
 }
 
+// The problems of a page in the order they are printed: the digits' texts.
+bool isDigitText(const std::string& op) {
+  return op.starts_with(std::to_string(static_cast<int>(vcl::TCanvasOp::Kind::TextOut)) + " ") &&
+         op.find(vcl::FontDigits) != std::string::npos;
+}
+
+std::vector<std::string> problemsOf(const std::vector<std::string>& page) {
+  std::vector<std::string> digits;
+  for (const std::string& op : page)
+    if (isDigitText(op)) {
+      const std::size_t from = op.find(' ', 2) + 1;
+      digits.push_back(op.substr(from, op.find(' ', from) - from));
+    }
+  return digits;
+}
+
+// The distinct heights at which a page's digits stand: its rows.
+std::set<std::string> rowsOf(const std::vector<std::string>& page) {
+  std::set<std::string> rows;
+  for (const std::string& op : page)
+    if (isDigitText(op)) {
+      const std::size_t comma = op.find(',');
+      rows.insert(op.substr(comma + 1, op.find(',', comma + 1) - comma - 1));
+    }
+  return rows;
+}
+
+// A preset ordered by a teacher is the button's list and shuffle; its page
+// has the teacher's header, and exactly the rows its layout says.
 TEST(SheetOrderTest, PresetOrderIsThePresetsClick) {
   struct Preset {
     SheetKind kind;
@@ -83,7 +113,10 @@ TEST(SheetOrderTest, PresetOrderIsThePresetsClick) {
     EXPECT_EQ(viaOrder.error, "");
     ASSERT_EQ(viaOrder.pages.size(), 2u) << app::sheetKind(kind).name;
     EXPECT_EQ(viaOrder.sheet.PrintCount, app::sheetKind(kind).count);
-    EXPECT_EQ(viaOrder.sheet.RowsPerPage, app::sheetKind(kind).layout.RowsPerPage);
+    const worksheet::LayoutInputs layout = app::sheetKind(kind).layout;
+    EXPECT_EQ(viaOrder.sheet.RowsPerPage, layout.RowsPerPage);
+    EXPECT_EQ(rowsOf(viaOrder.pages[0]).size(), static_cast<std::size_t>(layout.RowsPerPage))
+        << app::sheetKind(kind).name;
 
     // The same clicks by hand, on the same clock reading.
     vcl::TPrinterRecorder printer;
@@ -94,8 +127,14 @@ TEST(SheetOrderTest, PresetOrderIsThePresetsClick) {
     EXPECT_EQ((form.*button).Caption(), app::sheetKind(kind).caption);
     (form.*click)(nullptr);
     ASSERT_EQ(printer.endedJobs().size(), 2u);
-    EXPECT_EQ(pageOf(*printer.endedJobs()[0]), viaOrder.pages[0]) << app::sheetKind(kind).name;
-    EXPECT_EQ(pageOf(*printer.endedJobs()[1]), viaOrder.pages[1]) << app::sheetKind(kind).name;
+    for (std::size_t page : {0u, 1u})
+      EXPECT_EQ(problemsOf(pageOf(*printer.endedJobs()[page])), problemsOf(viaOrder.pages[page]))
+          << app::sheetKind(kind).name;
+    // The panel keeps its own spin edits: the even preset counts 22 rows
+    // and prints its 23rd in the bottom margin.
+    EXPECT_EQ(form.Sheet.RowsPerPage, kind == SheetKind::Even90 ? 22 : layout.RowsPerPage);
+    EXPECT_EQ(rowsOf(pageOf(*printer.endedJobs()[0])).size(),
+              static_cast<std::size_t>(layout.RowsPerPage));
   }
 }
 
@@ -117,16 +156,22 @@ TEST(SheetOrderTest, NameFieldAndAnswerBoxes) {
   ASSERT_EQ(plain.pages.size(), 1u);
   const Printed bare = print({.kind = SheetKind::Hard100, .nameField = false, .seed = 1});
   ASSERT_EQ(bare.pages.size(), 1u);
-  // The name field is the two texts the bare sheet lacks.
+  auto has = [](const std::vector<std::string>& page, const std::string& text) {
+    return std::any_of(page.begin(), page.end(),
+                       [&](const std::string& op) { return op.find(text) != std::string::npos; });
+  };
+  // The header's name: the word and the line to write on.
   EXPECT_EQ(plain.pages[0].size(), bare.pages[0].size() + 2);
-  EXPECT_NE(plain.pages[0][0].find("名前（"), std::string::npos);
+  EXPECT_TRUE(has(plain.pages[0], "名前"));
+  EXPECT_FALSE(has(bare.pages[0], "名前"));
 }
 
 TEST(SheetOrderTest, SheetsOfOnesOwn) {
   struct Case {
     SheetOrder order;
-    std::int32_t listSize, printCount;
+    std::int32_t listSize, printCount;  // the last page's
     worksheet::LayoutInputs layout;
+    std::size_t pages = 2;  // questions, then answers
   };
   std::array<bool, 10> rows23{};
   rows23[2] = rows23[3] = true;
@@ -134,9 +179,11 @@ TEST(SheetOrderTest, SheetsOfOnesOwn) {
       // Rows 2 and 3 with the factor 0: 20 facts, fewer than the default count.
       {{.kind = SheetKind::Times, .rows = rows23}, 20, 20, {21, 4, 1, 6}},
       {{.kind = SheetKind::Times, .rows = rows23, .noZero = true}, 18, 18, {21, 4, 1, 6}},
-      // All rows 0–9 with 0: 100 facts but 0 × 0, the preset's 81 of them.
-      {{.kind = SheetKind::Times}, 99, 81, {21, 4, 1, 6}},
-      {{.kind = SheetKind::Even, .count = 500}, 90, 90, {22, 4, 1, 7}},
+      // All rows 0–9 with 0: 100 facts but 0 × 0, every one once: 84 on
+      // the first page, 15 on the second.
+      {{.kind = SheetKind::Times}, 99, 15, {21, 4, 1, 6}, 4},
+      {{.kind = SheetKind::Kuku, .rows = rows23}, 20, 20, {21, 4, 1, 6}},
+      {{.kind = SheetKind::Even, .count = 500}, 90, 90, {23, 4, 1, 7}},
       {{.kind = SheetKind::Remainder, .count = 12, .layout = {{3, 4, 1, 8}}},
        324,
        12,
@@ -155,7 +202,7 @@ TEST(SheetOrderTest, SheetsOfOnesOwn) {
     EXPECT_EQ(p.sheet.RowsPerPage, c.layout.RowsPerPage) << name;
     EXPECT_EQ(p.sheet.ColumnsPerPage, c.layout.ColumnsPerPage) << name;
     EXPECT_EQ(p.sheet.CharsAcross, c.layout.CharsAcross) << name;
-    ASSERT_EQ(p.pages.size(), 2u) << name;
+    ASSERT_EQ(p.pages.size(), c.pages) << name;
   }
 
   // The times sheet of rows 2 and 3 prints their facts and no other.
@@ -203,10 +250,12 @@ TEST(SheetOrderTest, ClassSetNumbersEveryCopyInItsOwnOrder) {
   };
   const auto set =
       pagesOf({.kind = SheetKind::Remainder100, .answers = true, .copies = 3, .seed = 4});
+  // All question pages first, then the answer pages in the same order.
   ASSERT_EQ(set.size(), 6u);
   for (std::size_t page = 0; page < 6; ++page)
-    EXPECT_TRUE(numbered(set[page], "No." + std::to_string(page / 2 + 1))) << page;
-  EXPECT_NE(set[0], set[2]);
+    EXPECT_TRUE(numbered(set[page], "No." + std::to_string(page % 3 + 1))) << page;
+  EXPECT_NE(set[0], set[1]);
+  for (std::size_t page = 3; page < 6; ++page) EXPECT_TRUE(numbered(set[page], "こたえ")) << page;
   // The first copy is the single sheet of the same seed, with its number.
   const auto single = pagesOf({.kind = SheetKind::Remainder100, .answers = true, .seed = 4});
   EXPECT_FALSE(numbered(single[0], "No."));
@@ -217,7 +266,7 @@ TEST(SheetOrderTest, LayoutTheSheetCannotUseIsThePanelsError) {
   const Printed zeroRows = print({.kind = SheetKind::Even, .layout = {{0, 4, 1, 7}}});
   EXPECT_NE(zeroRows.error, "");
   EXPECT_TRUE(zeroRows.pages.empty());
-  const Printed huge = print({.kind = SheetKind::Even, .layout = {{2147483647, 4, 2, 7}}});
+  const Printed huge = print({.kind = SheetKind::Even, .layout = {{23, 4, 1, 2147483647}}});
   EXPECT_NE(huge.error, "");
   EXPECT_TRUE(huge.pages.empty());
 }

@@ -113,6 +113,35 @@ TEST(ArgumentsTest, SheetsOfOnesOwn) {
   EXPECT_EQ(odd.order.layout->CharsAcross, -2147483647 - 1);
 }
 
+TEST(ArgumentsTest, HeaderSizeAndPageOptions) {
+  const PrintRequest plain = request({"even90"});
+  EXPECT_FALSE(plain.order.title);
+  EXPECT_FALSE(plain.order.date);  // today
+  EXPECT_EQ(plain.order.score, 0);
+  EXPECT_EQ(plain.order.size, worksheet::PrintSize::Normal);
+
+  const PrintRequest all =
+      request({"even", "--title", "3年2組", "--no-date", "--class-fields", "--score", "--size",
+               "x-large", "--per-page", "20", "--answers-file", "a.pdf", "-o", "q.pdf"});
+  EXPECT_EQ(all.order.title, "3年2組");
+  EXPECT_EQ(all.order.date, "");  // none
+  EXPECT_TRUE(all.order.classFields);
+  EXPECT_EQ(all.order.score, -1);  // out of the problems
+  EXPECT_EQ(all.order.size, worksheet::PrintSize::XLarge);
+  EXPECT_EQ(all.order.perPage, 20);
+  EXPECT_EQ(all.answersFile, "a.pdf");
+  EXPECT_TRUE(all.order.answers);
+
+  // A number after --score is the total; a word is the next argument.
+  EXPECT_EQ(request({"even90", "--score", "100"}).order.score, 100);
+  EXPECT_EQ(request({"--score", "even90"}).order.kind, SheetKind::Even90);
+  EXPECT_EQ(request({"even90", "--date", "12月1日"}).order.date, "12月1日");
+
+  const PrintRequest pupil = request({"missed", "--pupil", "はなこ"});
+  EXPECT_EQ(pupil.record.pupil, "はなこ");
+  EXPECT_EQ(request({"missed", "--record", "b.sqlite3"}).record.file, "b.sqlite3");
+}
+
 TEST(ArgumentsTest, HelpAndVersionWinOverAnythingElse) {
   EXPECT_TRUE(std::holds_alternative<command::HelpRequest>(parseArguments({"bogus", "--help"})));
   EXPECT_TRUE(std::holds_alternative<command::HelpRequest>(parseArguments({"-h"})));
@@ -138,7 +167,7 @@ TEST(ArgumentsTest, WrongArgumentsAreNamedOnOneLine) {
     std::string named;  // what the message must contain
   };
   const Case cases[] = {
-      {{}, "no sheet"},
+      {{}, "プリントの種類"},
       {{"even91"}, "'even91'"},
       {{"even90", "--colour"}, "'--colour'"},
       {{"even90", "-x"}, "'-x'"},
@@ -148,15 +177,15 @@ TEST(ArgumentsTest, WrongArgumentsAreNamedOnOneLine) {
       {{"times", "--rows", "10"}, "'10'"},
       {{"times", "--rows", ""}, "''"},
       {{"times", "--rows", "1,,2"}, "'1,,2'"},
-      {{"times", "--rows"}, "needs a value"},
+      {{"times", "--rows"}, "値が要ります"},
       {{"even", "--count", "0"}, "'0'"},
       {{"even", "--count", "-5"}, "'-5'"},
       {{"even", "--count", "2147483648"}, "'2147483648'"},
       {{"even", "--count", "12x"}, "'12x'"},
       {{"even", "--count", "+12"}, "'+12'"},
       {{"even90", "--copies", "0"}, "'0'"},
-      {{"even90", "--copies", "101"}, "1 to 100"},
-      {{"even90", "--paper", "a3"}, "a4, b5, b4 or letter"},
+      {{"even90", "--copies", "101"}, "1 から 100"},
+      {{"even90", "--paper", "a3"}, "a4, b5, b4, letter"},
       {{"even", "--layout", "25,4,1"}, "'25,4,1'"},
       {{"even", "--layout", "25,4,1,8,1"}, "'25,4,1,8,1'"},
       {{"even", "--layout", "25,4,,8"}, "'25,4,,8'"},
@@ -165,23 +194,34 @@ TEST(ArgumentsTest, WrongArgumentsAreNamedOnOneLine) {
       {{"even90", "--seed", "4294967296"}, "'4294967296'"},
       {{"even90", "--paper", "a3"}, "'a3'"},
       {{"even90", "--answers=yes"}, "'--answers'"},
-      {{"even90", "-o"}, "needs a value"},
-      {{"even90", "-o", ""}, "file name"},
-      {{"even90", "-o", "a.pdf", "--printer"}, "together"},
+      {{"even90", "-o"}, "値が要ります"},
+      {{"even90", "-o", ""}, "ファイル名"},
+      {{"even90", "-o", "a.pdf", "--printer"}, "いっしょに"},
       {{"even90", "--force", "--printer"}, "--force"},
       {{"even90", "--force=yes"}, "'--force'"},
       {{"even90", "--count", "10"}, "'even90'"},
       {{"hard100", "--layout", "1,1,1,1"}, "'hard100'"},
       {{"even", "--rows", "1-9"}, "--rows"},
       {{"hard", "--no-zero"}, "--no-zero"},
-      {{"times", "--rows", "0", "--no-zero"}, "row 0"},
+      {{"times", "--rows", "0", "--no-zero"}, "0 の段"},
       {{"even", "--due"}, "--due"},
       {{"hard100", "--since", "2026-12-01"}, "--since"},
-      {{"missed", "--due", "--since", "2026-12-01"}, "together"},
+      {{"missed", "--due", "--since", "2026-12-01"}, "いっしょに"},
       {{"missed", "--since", "2026-02-30"}, "'2026-02-30'"},
       {{"missed", "--since", "2026-1-01"}, "'2026-1-01'"},
-      {{"missed", "--since"}, "needs a value"},
+      {{"missed", "--since"}, "値が要ります"},
       {{"even90\n--bad\x1b[2J"}, "\\x0a--bad\\x1b[2J"},
+      {{"even90", "--size", "huge"}, "'huge'"},
+      {{"even", "--per-page", "0"}, "'0'"},
+      {{"even", "--per-page", "20", "--layout", "5,4,1,7"}, "--per-page"},
+      {{"even90", "--per-page", "20"}, "'even90'"},
+      {{"even90", "--score", "1000"}, "'1000'"},
+      {{"even90", "--date", "12/1", "--no-date"}, "--no-date"},
+      {{"even90", "--record", "a.sqlite3"}, "--record"},
+      {{"missed", "--record", "a", "--pupil", "ken"}, "いっしょに"},
+      {{"missed", "--pupil"}, "値が要ります"},
+      {{"even90", "--answers-file", "even90.pdf"}, "ちがうファイル"},
+      {{"even90", "--answers-file", "a.pdf", "--printer"}, "--answers-file"},
   };
   for (const Case& c : cases) {
     const command::ParsedArguments parsed = parseArguments(c.args);

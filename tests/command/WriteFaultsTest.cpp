@@ -110,7 +110,7 @@ TEST_F(WriteFaultsTest, SpecialTargetsAreWrittenToNeverReplaced) {
                              R"("$W" --version >/dev/full)"}) {
     const Outcome r = runShell(script);
     EXPECT_EQ(r.exitCode, 1) << script;
-    EXPECT_NE(r.err.find("drimo-worksheet: cannot write to standard output"), std::string::npos)
+    EXPECT_NE(r.err.find("drimo-worksheet: 標準出力に書けません"), std::string::npos)
         << script << "\n"
         << r.err;
   }

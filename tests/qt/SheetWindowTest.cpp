@@ -9,11 +9,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -32,6 +35,7 @@
 #include "app/SheetOrder.h"
 #include "command/SheetArguments.h"
 #include "qt/PrinterSystem.h"
+#include "qt/TeacherDialogs.h"
 #include "qt/sheetwindow/SheetWindow.h"
 #include "vcl/PrinterRecorder.h"
 
@@ -151,7 +155,7 @@ TEST_F(SheetWindowTest, PreviewsAndPrintsWhatTheCommandPrints) {
        {"times", "--rows", "0,2,3,7", "--no-zero", "--count", "20"},
        1},
       {[](SheetWindowTest& t) {
-         t.click("kind5");
+         t.click("kind6");
          t.choose("list", 1);
          t.type("count", 30);
          t.type("rowsPerPage", 10);
@@ -162,11 +166,31 @@ TEST_F(SheetWindowTest, PreviewsAndPrintsWhatTheCommandPrints) {
        {"remainder", "--count", "30", "--layout", "10,3,1,9", "--answers"},
        2},
       {[](SheetWindowTest& t) {
-         t.click("kind5");
+         t.click("kind6");
          t.choose("list", 2);
        },
        {"hard"},
        1},
+      {[](SheetWindowTest& t) {
+         t.click("kind1");
+         t.choose("size", 1);
+         t.find<QLineEdit>("title")->setText(QString::fromUtf8("3年2組"));
+         t.click("dateShown");
+         t.click("classFields");
+         t.click("score");
+         t.click("answers");
+       },
+       {"remainder100", "--size", "large", "--title", "3年2組", "--no-date", "--class-fields",
+        "--score", "--answers"},
+       4},
+      {[](SheetWindowTest& t) {
+         t.click("kind5");
+         t.click("allRows");
+         t.click("row7");
+         t.type("perPage", 6);
+       },
+       {"kuku", "--rows", "7", "--per-page", "6", "--date", app::todayText()},
+       2},
   };
   for (const Case& c : cases) {
     SheetWindowTest& t = *this;
@@ -187,11 +211,8 @@ TEST_F(SheetWindowTest, PreviewsAndPrintsWhatTheCommandPrints) {
         << args.front() << " answers " << window().order().answers << " count "
         << window().order().count.value_or(-1);
     EXPECT_EQ(errorShown(), QString()) << args.front();
-    // The next case starts from the first preset again, as a fresh window does.
-    click("kind0");
-    if (window().order().answers) click("answers");
-    if (!window().order().nameField) click("nameField");
-    choose("paper", 0);
+    // The next case starts afresh, as a new window does.
+    reopen();
   }
 }
 
@@ -201,7 +222,7 @@ TEST_F(SheetWindowTest, PresetShowsItsCountAndLayoutAndNewKindsStartFromTheirs) 
   EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 21);
   EXPECT_EQ(find<QSpinBox>("charsAcross")->value(), 6);
   EXPECT_FALSE(find<QSpinBox>("count")->isEnabled());
-  click("kind5");
+  click("kind6");
   EXPECT_TRUE(find<QSpinBox>("count")->isEnabled());
   EXPECT_EQ(find<QSpinBox>("count")->value(), 90);
   EXPECT_EQ(find<QSpinBox>("charsAcross")->value(), 7);
@@ -225,18 +246,17 @@ TEST_F(SheetWindowTest, NewOrderIsWhatPrintsToPdfAndToThePrinter) {
   click("savePdf");
   EXPECT_EQ(pagesOf(dir.filePath("sheets.pdf")), 2);
 
-  // The print dialog's "print to file": both sheets, one file each.
+  // The print dialog's "print to file": one job, the file chosen.
   window().choosePrinter = [&](qtui::SystemPrinter& printer) {
     printer.printer().setOutputFormat(QPrinter::PdfFormat);
     printer.printer().setOutputFileName(dir.filePath("printed.pdf"));
     return true;
   };
   click("print");
-  EXPECT_EQ(pagesOf(dir.filePath("printed-問題.pdf")), 1);
-  EXPECT_EQ(pagesOf(dir.filePath("printed-答え.pdf")), 1);
+  EXPECT_EQ(pagesOf(dir.filePath("printed.pdf")), 2);
   EXPECT_EQ(errorShown(), QString());
   // Nothing else, and nothing half-written.
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
@@ -244,13 +264,13 @@ TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
 
   // A layout that holds no problem: told at once, nothing to print or save.
-  click("kind5");
+  click("kind6");
   type("rowsPerPage", 0);
   EXPECT_TRUE(find<QLabel>("note")->text().contains("入りません"));
   EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
   EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 0);
-  EXPECT_TRUE(find<QRadioButton>("kind5")->isChecked());
-  type("rowsPerPage", 22);
+  EXPECT_TRUE(find<QRadioButton>("kind6")->isChecked());
+  type("rowsPerPage", 23);  // 23 rows of 4 hold the 90
   EXPECT_EQ(window().previewPages(), 1);
 
   // Files that cannot be written: a missing folder, a folder in the way.
@@ -294,8 +314,8 @@ TEST_F(SheetWindowTest, ErrorsAreToldAndTheOptionsStay) {
     click("print");
     EXPECT_TRUE(errorShown().contains("プリンタが見つかりません")) << errorShown().toStdString();
   }
-  EXPECT_TRUE(find<QRadioButton>("kind5")->isChecked());
-  EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 22);
+  EXPECT_TRUE(find<QRadioButton>("kind6")->isChecked());
+  EXPECT_EQ(find<QSpinBox>("rowsPerPage")->value(), 23);
 }
 
 // The window's 印刷… on the real print server, its default printer chosen
@@ -313,7 +333,7 @@ TEST_F(SheetWindowTest, PrintsBothSheetsOnTheDefaultPrinter) {
 // More problems than a page holds: further pages, and the window says how
 // many; cells too narrow for a problem are told before anything prints.
 TEST_F(SheetWindowTest, CountBeyondAPageGoesOnOverPagesAndNarrowCellsAreTold) {
-  click("kind5");
+  click("kind6");
   choose("list", 1);
   type("count", 200);
   click("answers");
@@ -322,7 +342,7 @@ TEST_F(SheetWindowTest, CountBeyondAPageGoesOnOverPagesAndNarrowCellsAreTold) {
   EXPECT_TRUE(find<QLabel>("status")->text().contains("2 ページ"))
       << find<QLabel>("status")->text().toStdString();
   type("charsAcross", 5);
-  EXPECT_TRUE(find<QLabel>("note")->text().contains("横文字数を 8 以上"))
+  EXPECT_TRUE(find<QLabel>("note")->text().contains("横文字数(YO) を 8 以上"))
       << find<QLabel>("note")->text().toStdString();
   EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
   EXPECT_EQ(window().previewPages(), 0);
@@ -353,7 +373,7 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
   const Case cases[] = {
       {"the even list holds 90 problems, each once",
        [](SheetWindowTest& t) {
-         t.click("kind5");
+         t.click("kind6");
          t.type("count", 200);
        },
        [&](SheetWindowTest& t) {
@@ -374,7 +394,7 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
        }},
       {"one's own count and list survive a look at a preset",
        [](SheetWindowTest& t) {
-         t.click("kind5");
+         t.click("kind6");
          t.choose("list", 1);
          t.type("count", 30);
          t.click("kind3");
@@ -382,7 +402,7 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
        [&](SheetWindowTest& t) {
          EXPECT_EQ(count(t), 81);
          EXPECT_EQ(t.find<QComboBox>("list")->currentText(), QString());  // no division list
-         t.click("kind5");
+         t.click("kind6");
          EXPECT_EQ(count(t), 30);
          EXPECT_EQ(t.find<QComboBox>("list")->currentIndex(), 1);
          EXPECT_EQ(t.window().order().kind, app::SheetKind::Remainder);
@@ -408,7 +428,7 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
        }},
       {"full-width digits from an input method",
        [](SheetWindowTest& t) {
-         t.click("kind5");
+         t.click("kind6");
          auto* box = t.find<QSpinBox>("count");
          box->setFocus();
          box->selectAll();
@@ -456,11 +476,56 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
        [](SheetWindowTest& t) {
          EXPECT_LE(t.window().minimumSizeHint().height(), 700);
          EXPECT_LE(t.window().minimumSizeHint().width(), 1366);
-         for (const char* name : {"kind5", "row0", "charsAcross", "paper", "savePdf"}) {
+         for (const char* name : {"kind6", "row0", "charsAcross", "paper", "savePdf"}) {
            QWidget* w = t.find<QWidget>(name);
            const QRect place(w->mapTo(&t.window(), QPoint()), w->size());
            EXPECT_TRUE(t.window().rect().contains(place)) << name;
          }
+       }},
+      {"the count box says why it shows fewer than typed",
+       [](SheetWindowTest& t) {
+         t.click("kind6");
+         t.type("count", 150);
+       },
+       [&](SheetWindowTest& t) {
+         EXPECT_EQ(count(t), 90);
+         EXPECT_TRUE(t.find<QLabel>("note")->text().contains("90 題"))
+             << t.find<QLabel>("note")->text().toStdString();
+         EXPECT_TRUE(t.find<QPushButton>("savePdf")->isEnabled());
+       }},
+      {"a times sheet names itself in the list box; rows show what a sheet uses",
+       [](SheetWindowTest& t) { t.click("kind3"); },
+       [](SheetWindowTest& t) {
+         auto* list = t.find<QComboBox>("list");
+         EXPECT_EQ(list->currentIndex(), -1);
+         EXPECT_EQ(list->placeholderText(), QString::fromUtf8("かけ算九九逆８１題"));
+         EXPECT_TRUE(t.find<QCheckBox>("row1")->isChecked());
+         EXPECT_FALSE(t.find<QCheckBox>("row0")->isChecked());
+         t.click("kind4");  // a times sheet of one's own keeps the rows chosen
+         EXPECT_TRUE(t.find<QCheckBox>("row0")->isChecked());
+         t.click("row0");
+         t.click("kind0");
+         t.click("kind4");
+         EXPECT_FALSE(t.find<QCheckBox>("row0")->isChecked());
+       }},
+      {"a class set's preview zooms, and the save dialog opens where the last file went",
+       [](SheetWindowTest& t) {
+         t.type("copies", 5);
+         t.home = std::make_unique<QTemporaryDir>();
+         QDir(t.home->path()).mkdir("sheets");
+         t.window().choosePdfFile = [&t](const QString& suggested) {
+           t.suggested = suggested;
+           return t.home->filePath("sheets/class.pdf");
+         };
+         t.click("savePdf");
+       },
+       [](SheetWindowTest& t) {
+         auto* preview = t.find<QPrintPreviewWidget>("preview");
+         const qreal before = preview->zoomFactor();
+         t.click("zoomIn");
+         EXPECT_GT(preview->zoomFactor(), before);
+         t.click("savePdf");
+         EXPECT_EQ(QFileInfo(t.suggested).absolutePath(), t.home->filePath("sheets"));
        }},
       {"names, order and help for the keyboard and a screen reader", [](SheetWindowTest&) {},
        [](SheetWindowTest& t) {
@@ -499,6 +564,131 @@ TEST_F(SheetWindowTest, WhatTheWindowShowsIsWhatPrints) {
     c.act(*this);
     c.check(*this);
   }
+}
+
+// What the window showed when it closed is what it shows when it opens
+// again; a sheet kept by name comes back when chosen.
+TEST_F(SheetWindowTest, SheetsAreKeptAcrossARestartAndByName) {
+  QTemporaryDir config;
+  const QByteArray realConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  reopen();
+  window().rememberLastSheet();
+  click("kind6");
+  choose("list", 1);
+  type("count", 30);
+  type("rowsPerPage", 10);
+  choose("size", 1);
+  choose("paper", 2);
+  auto* title = find<QLineEdit>("title");
+  title->setText(QString::fromUtf8("3年2組"));
+  emit title->editingFinished();
+  click("classFields");
+  click("answers");
+  const app::SheetOrder before = window().order();
+
+  reopen();  // the old window closes and keeps its sheet
+  window().rememberLastSheet();
+  const app::SheetOrder after = window().order();
+  EXPECT_TRUE(find<QRadioButton>("kind6")->isChecked());
+  EXPECT_EQ(find<QComboBox>("list")->currentIndex(), 1);
+  EXPECT_EQ(after.kind, app::SheetKind::Remainder);
+  EXPECT_EQ(after.count, 30);
+  ASSERT_TRUE(after.layout);
+  EXPECT_EQ(after.layout->RowsPerPage, 10);
+  EXPECT_EQ(after.size, worksheet::PrintSize::Large);
+  EXPECT_EQ(after.paper, before.paper);
+  EXPECT_EQ(after.title, "3年2組");
+  EXPECT_TRUE(after.classFields);
+  EXPECT_TRUE(after.answers);
+  EXPECT_EQ(window().previewPages(), 2);  // 30 in 10 rows of 4, and the answers
+
+  // Kept by name, and chosen again in a fresh window.
+  window().askSheetName = [] { return QString::fromUtf8("水曜日"); };
+  click("saveSheet");
+  EXPECT_TRUE(QFileInfo::exists(config.filePath("drimo/worksheets/水曜日.sheet")));
+  reopen();
+  auto* saved = find<QComboBox>("saved");
+  ASSERT_EQ(saved->count(), 1);
+  EXPECT_EQ(saved->itemText(0), QString::fromUtf8("水曜日"));
+  EXPECT_TRUE(window().showSavedSheet(QString::fromUtf8("水曜日")));
+  EXPECT_EQ(window().order().count, 30);
+  EXPECT_EQ(window().order().title, "3年2組");
+  EXPECT_FALSE(window().showSavedSheet(QString::fromUtf8("ない")));
+  EXPECT_TRUE(errorShown().contains(QString::fromUtf8("ない"))) << errorShown().toStdString();
+
+  window_.reset();
+  qputenv("XDG_CONFIG_HOME", realConfig);
+}
+
+// A missed sheet for a chosen pupil or record file, due ones only or since
+// a day; the notebook is read when what it is asked for changes, not at
+// every option.
+TEST_F(SheetWindowTest, MissedSheetOfAChosenPupil) {
+  std::vector<qtui::NotebookOwner> asked;
+  window().readNotebook = [&](app::SheetOrder& order,
+                              const qtui::NotebookOwner& whose) -> std::optional<std::string> {
+    asked.push_back(whose);
+    order.facts.clear();
+    if (whose.file == "gone.sqlite3") return "きろくのファイル「gone.sqlite3」がありません。";
+    const int facts = whose.pupil == "はなこ" ? 3 : 1;
+    for (int k = 0; k < facts; ++k) order.facts.push_back({7, k + 1, 7 * (k + 1) + 1, 1, 0});
+    order.factsDue = order.dueOnly ? facts : 0;
+    return std::nullopt;
+  };
+  click("kind6");
+  choose("list", 3);  // まちがえた問題
+  EXPECT_EQ(window().order().facts.size(), 1u);
+  choose("whoseKind", 2);
+  EXPECT_TRUE(find<QLabel>("note")->text().contains("名前"))
+      << find<QLabel>("note")->text().toStdString();
+  auto* whose = find<QLineEdit>("whose");
+  whose->setText(QString::fromUtf8("はなこ"));
+  emit whose->editingFinished();
+  EXPECT_EQ(window().order().facts.size(), 3u);
+  EXPECT_EQ(asked.back().pupil, "はなこ");
+  EXPECT_EQ(window().previewPages(), 1);
+  const std::size_t reads = asked.size();
+  click("answers");
+  click("classFields");
+  EXPECT_EQ(asked.size(), reads);  // the same notebook, not read again
+  click("dueOnly");
+  EXPECT_TRUE(window().order().dueOnly);
+  EXPECT_EQ(asked.size(), reads + 1);
+  click("sinceShown");  // one or the other
+  EXPECT_FALSE(find<QCheckBox>("dueOnly")->isChecked());
+  EXPECT_TRUE(find<QLabel>("note")->text().contains("2026-12-01"));
+  auto* since = find<QLineEdit>("since");
+  since->setText("2026-12-01");
+  emit since->editingFinished();
+  EXPECT_TRUE(window().order().missedSince);
+  EXPECT_TRUE(find<QPushButton>("savePdf")->isEnabled());
+
+  choose("whoseKind", 1);
+  whose->setText("gone.sqlite3");
+  emit whose->editingFinished();
+  EXPECT_TRUE(find<QLabel>("note")->text().contains("gone.sqlite3"));
+  EXPECT_FALSE(find<QPushButton>("savePdf")->isEnabled());
+}
+
+// The save dialog's own words are Japanese: its labels and buttons come
+// from the toolkit's translations the window loads.
+TEST_F(SheetWindowTest, SaveDialogSpeaksJapanese) {
+  QStringList words;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(top);
+      if (!dialog || !dialog->isVisible()) continue;
+      for (auto* label : dialog->findChildren<QLabel*>()) words << label->text();
+      for (auto* button : dialog->findChildren<QAbstractButton*>()) words << button->text();
+      dialog->reject();
+    }
+  });
+  EXPECT_EQ(qtui::askPdfFile(&window(), QString::fromUtf8("PDFに保存"), "sheet.pdf"), QString());
+  const QString all = words.join(" ");
+  EXPECT_TRUE(all.contains(QString::fromUtf8("ファイル名"))) << all.toStdString();
+  EXPECT_FALSE(all.contains("File name")) << all.toStdString();
+  EXPECT_FALSE(all.contains("Cancel")) << all.toStdString();
 }
 
 TEST_F(SheetWindowTest, EveryControlIsNamedAndReachedByTheKeyboard) {

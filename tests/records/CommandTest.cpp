@@ -324,6 +324,7 @@ TEST(RecordsCommand, ImportTakesEverySixteenDigitIdAndAByteOrderMark) {
   for (const char* id : {"8000000000000000", "ffffffffffffffff", "7fffffffffffffff"})
     EXPECT_NE(exported.find(std::string("\"id\":\"") + id + "\""), std::string::npos) << id;
   EXPECT_EQ(records(home, "show ffff").status, 0);
+}
 
 // Two children on one computer: each added has a folder and a desktop
 // entry, --pupil reads that child's record only, and a name is checked
@@ -368,10 +369,13 @@ TEST(RecordsCommand, ChildrenEachKeepTheirOwnRecord) {
     EXPECT_NE(run.out.find(r.says), std::string::npos) << r.arguments << ": " << run.out;
   }
 
-  // The missed sheet of a child: that child's notebook, or no child at all.
+  // The missed sheet of a child: that child's notebook, or, with no such
+  // child and no school server set up, neither.
   const auto worksheet = [&](const std::string& arguments) {
     const std::string command = "cd '" + home.path() + "' && env XDG_DATA_HOME='" + home.path() +
-                                "' QT_QPA_PLATFORM=offscreen '" DRIMO_WORKSHEET_EXE "' " +
+                                "' XDG_CONFIG_HOME='" + home.path() +
+                                "/config' DRIMO_SYSTEM_CONFIG='" + home.path() +
+                                "/none.conf' QT_QPA_PLATFORM=offscreen '" DRIMO_WORKSHEET_EXE "' " +
                                 arguments + " > out.txt 2>&1";
     const int status = std::system(command.c_str());
     return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
@@ -381,10 +385,11 @@ TEST(RecordsCommand, ChildrenEachKeepTheirOwnRecord) {
   EXPECT_EQ(fileText(home.path() + "/hanako.pdf").substr(0, 4), "%PDF");
   EXPECT_EQ(worksheet("missed -o usual.pdf").status, 1);  // nothing in the usual notebook
   const Outcome unknown = worksheet("missed --pupil じろう -o jiro.pdf");
-  EXPECT_EQ(unknown.status, 2);
-  EXPECT_EQ(unknown.out,
-            "drimo-worksheet: no child named 'じろう' on this computer (add one with: "
-            "drimo-records pupils add NAME)\n");
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.out.find("「じろう」という子どもはこのコンピュータにいません。学校のサーバーも"
+                             "設定されていません。"),
+            std::string::npos)
+      << unknown.out;
   EXPECT_EQ(worksheet("even --pupil はなこ -o even.pdf").status, 2);
 
   EXPECT_EQ(records(home, "pupils remove はなこ", "n\n").status, 0);

@@ -114,4 +114,43 @@ TEST_F(MissedSheet, ADamagedRecordIsSaidAndNeverMoved) {
     EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
 }
 
+// Whose notebook: a record file named (which must be there), a pupil by
+// name (with no school server configured, said so), or the account's own.
+TEST_F(MissedSheet, WhoseRecordIsChosenInOnePlace) {
+  app::SheetOrder fromFile = order();
+  EXPECT_FALSE(command::fillMissedSheet(fromFile, {.file = record_.file(), .pupil = {}, .own = {}},
+                                        notebooktest::notebookToday()));
+  EXPECT_EQ(fromFile.facts.size(), 5u);
+
+  app::SheetOrder own = order();
+  EXPECT_FALSE(command::fillMissedSheet(own, {.file = {}, .pupil = {}, .own = record_.file()},
+                                        notebooktest::notebookToday()));
+  EXPECT_EQ(own.facts.size(), 5u);
+
+  app::SheetOrder missing = order();
+  const auto noFile = command::fillMissedSheet(
+      missing, {.file = record_.folder() + "/none.sqlite3", .pupil = {}, .own = record_.file()},
+      notebooktest::notebookToday());
+  ASSERT_TRUE(noFile);
+  EXPECT_NE(noFile->find("none.sqlite3"), std::string::npos) << *noFile;
+
+  // No records.conf anywhere: neither a child here nor a server to ask.
+  const std::string config = record_.folder() + "/config";
+  const char* realConfig = std::getenv("XDG_CONFIG_HOME");
+  const char* realSystem = std::getenv("DRIMO_SYSTEM_CONFIG");
+  const std::string keptConfig = realConfig ? realConfig : "",
+                    keptSystem = realSystem ? realSystem : "";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("DRIMO_SYSTEM_CONFIG", (config + "/none.conf").c_str(), 1);
+  app::SheetOrder pupil = order();
+  const auto noServer = command::fillMissedSheet(pupil, {.file = {}, .pupil = "はなこ", .own = {}},
+                                                 notebooktest::notebookToday());
+  realConfig ? setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+  realSystem ? setenv("DRIMO_SYSTEM_CONFIG", keptSystem.c_str(), 1)
+             : unsetenv("DRIMO_SYSTEM_CONFIG");
+  ASSERT_TRUE(noServer);
+  EXPECT_NE(noServer->find("はなこ"), std::string::npos) << *noServer;
+  EXPECT_NE(noServer->find("サーバーも設定されていません"), std::string::npos) << *noServer;
+}
+
 }  // namespace
