@@ -1,20 +1,21 @@
 // Start-up: set up the application, create the main window, run until it is
-// closed. The learning record listens to the drill and opens its file only
-// once the first frame is on screen; then, when settings name a school
-// server, the helper that sends to it starts beside the window. With --review the same window reviews
-// the facts the notebook has due today; no other option is taken.
+// closed. The learning record listens to the drill and opens its module, and
+// with it the file, only once the first frame is on screen; then, when
+// settings name a school server, the helper that sends to it starts beside
+// the window. Printing opens its module at the first print. With --review the
+// same window reviews the facts the notebook has due today; no other option is
+// taken.
 #include <cstring>
 #include <iostream>
 #include <optional>
 
 #include "app/Form1.h"
+#include "files/Modules.h"
 #include "files/Printable.h"
 #include "qt/Application.h"
-#include "qt/PrinterSystem.h"
+#include "qt/LoadedPrinter.h"
 #include "qt/StartupTrace.h"
-#include "records/DueReviews.h"
-#include "records/Recorder.h"
-#include "records/server/SendingProcess.h"
+#include "records/WindowRecord.h"
 
 namespace {
 
@@ -37,27 +38,21 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   qtui::Application application(qtArgc, qtArgv, *program);
-  qtui::SystemPrinter printer;  // outlives the form that prints on it
+  const std::string modules = files::moduleFolder();
+  qtui::LoadedPrinter printer(modules);  // outlives the form that prints on it
   const std::optional<records::Location> location = records::locate();
-  records::Recorder recorder(location, std::cerr);  // outlives the form it listens to
-  records::DueReviews due(
-      location ? location->file() : std::string(), [&recorder] { recorder.flush(); }, std::cerr);
-  std::unique_ptr<records::server::SendingProcess> sending;  // only with a school server's settings
+  records::WindowRecord record(location, modules, std::cerr);  // outlives the form it listens to
   qtui::startup::Span building(qtui::startup::Phase::Form);
   app::TForm1 form;
   building.end();
   form.Printer.SetBackend(&printer);
   form.PrinterSetupDialog1.OnExecute = [&printer] { return printer.runSetupDialog(); };
-  form.Events = &recorder;
+  form.Events = &record;
   if (*program == qtui::Program::Review) {
     form.SetCaption(qtui::programTitle(*program));
-    form.Review = &due;
+    form.Review = &record;
   }
-  const int status = application.Run(form, [&] {
-    sending = records::server::SendingProcess::start(
-        recorder, location, records::server::helperBesideProgram(), std::cerr);
-    recorder.start();
-  });
-  recorder.windowClosed();
+  const int status = application.Run(form, [&record] { record.start(); });
+  record.windowClosed();
   return status;
 }
