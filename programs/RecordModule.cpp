@@ -21,8 +21,7 @@ class Record final : public records::RecordModule {
             location ? location->file() : std::string(), [this] { recorder_.flush(); }, errors) {}
 
   drill::DrillEvents& events() override { return recorder_; }
-  void tellAt(records::Moment at,
-              const std::function<void(drill::DrillEvents&)>& event) override {
+  void tellAt(records::Moment at, const std::function<void(drill::DrillEvents&)>& event) override {
     recorder_.clock = [at] { return at; };
     event(recorder_);
     recorder_.clock = records::now;

@@ -41,7 +41,7 @@ void WindowRecord::tell(Event event) {
   if (module_)
     event(module_->events());
   else if (!missing_)
-    held_.push_back({now(), std::move(event)});
+    held_.push_back({clock(), std::move(event)});
 }
 
 void WindowRecord::drillStarted(drill::DrillKind kind, std::int32_t size) {

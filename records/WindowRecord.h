@@ -40,6 +40,9 @@ class WindowRecord final : public drill::DrillEvents, public drill::DueFacts {
   // Opens the module at once if it is not yet open.
   std::vector<core::TProblem> dueToday() override;
 
+  // The clock events are held with.
+  std::function<Moment()> clock = now;
+
  private:
   using Event = std::function<void(drill::DrillEvents&)>;
   // Tells the module, or holds the event until it is open.
