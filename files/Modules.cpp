@@ -6,18 +6,14 @@
 
 namespace files {
 
-// The installed modules' folder relative to the installed programs' folder,
-// from the build's install layout.
-#ifndef DRIMO_MODULE_RELATIVE
-#define DRIMO_MODULE_RELATIVE "../lib/drimo"
-#endif
-
 std::string moduleFolder() {
   char path[4096];
   const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return ".";
   std::string program(path, static_cast<std::size_t>(length));
   const std::string folder = program.substr(0, program.rfind('/'));
+  // DRIMO_MODULE_RELATIVE: the modules' folder relative to the programs',
+  // from the build's install layout.
   const std::string installed = folder + "/" DRIMO_MODULE_RELATIVE;
   struct stat status {};
   if (::stat(installed.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return installed;
