@@ -8,9 +8,9 @@
 
 namespace files {
 
-// The folder the running program's modules are in: the installed library
-// folder relative to the program (…/bin/../lib/drimo) when it exists, the
-// program's own folder otherwise (a build tree).
+// The folder the running program's modules are in: the installed modules'
+// folder relative to the program (…/bin/../lib/x86_64-linux-gnu/drimo) when
+// it exists, the program's own folder otherwise (a build tree).
 std::string moduleFolder();
 
 // Opens the module file in the folder and returns its entry point, a

@@ -1,10 +1,8 @@
 // Start-up: set up the application, create the main window, run until it is
-// closed. The learning record listens to the drill and opens its module, and
-// with it the file, only once the first frame is on screen; then, when
-// settings name a school server, the helper that sends to it starts beside
-// the window. Printing opens its module at the first print. With --review the
-// same window reviews the facts the notebook has due today; no other option is
-// taken.
+// closed. The learning record listens to the drill and opens its file only
+// once the first frame is on screen; then, when settings name a school
+// server, the helper that sends to it starts beside the window. With --review the same window reviews
+// the facts the notebook has due today; no other option is taken.
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -38,6 +36,8 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   qtui::Application application(qtArgc, qtArgv, *program);
+  // Printing and the record's file are modules (files/Modules.h), opened
+  // at the first print and after the first frame.
   const std::string modules = files::moduleFolder();
   qtui::LoadedPrinter printer(modules);  // outlives the form that prints on it
   const std::optional<records::Location> location = records::locate();
