@@ -4,6 +4,10 @@
 include(GNUInstallDirs)
 
 install(TARGETS drimo drimo-worksheet drimo-records RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The pupil's window's modules, in the folder it looks in (files/Modules.h);
+# shared objects are not executables.
+install(TARGETS drimo-printing drimo-record LIBRARY DESTINATION ${DRIMO_MODULE_DIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 set(DRIMO_DIST ${PROJECT_SOURCE_DIR}/dist)
 # The pupils' window, its review ("ドリモ ふくしゅう") and the teachers' worksheet

@@ -10,13 +10,12 @@
 #include <string>
 
 #include "app/Form1.h"
+#include "files/Modules.h"
 #include "files/Printable.h"
 #include "qt/Application.h"
-#include "qt/PrinterSystem.h"
+#include "qt/LoadedPrinter.h"
 #include "qt/StartupTrace.h"
-#include "records/DueReviews.h"
-#include "records/Recorder.h"
-#include "records/server/SendingProcess.h"
+#include "records/WindowRecord.h"
 
 namespace {
 
@@ -70,32 +69,25 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   qtui::Application application(qtArgc, qtArgv, *program);
-  qtui::SystemPrinter printer;  // outlives the form that prints on it
-  const std::optional<records::Location>& location = *place;
-  records::Recorder recorder(location, std::cerr);  // outlives the form it listens to
-  records::DueReviews due(
-      location ? location->file() : std::string(), [&recorder] { recorder.flush(); }, std::cerr);
-  std::unique_ptr<records::server::SendingProcess> sending;  // only with a school server's settings
+  // Printing and the record's file are modules (files/Modules.h), opened
+  // at the first print and after the first frame.
+  const std::string modules = files::moduleFolder();
+  qtui::LoadedPrinter printer(modules);  // outlives the form that prints on it
+  records::WindowRecord record(*place, modules, std::cerr);  // outlives the form it listens to
+  record.sendsToServer = !choice->pupil;  // a child's own record is this computer's alone
   qtui::startup::Span building(qtui::startup::Phase::Form);
   app::TForm1 form;
   building.end();
   form.Printer.SetBackend(&printer);
   form.PrinterSetupDialog1.OnExecute = [&printer] { return printer.runSetupDialog(); };
-  form.Events = &recorder;
+  form.Events = &record;
   if (*program == qtui::Program::Review) {
     form.SetCaption(qtui::programTitle(*program));
-    form.Review = &due;
+    form.Review = &record;
   }
-  const int status = application.Run(form, [&] {
-    // A child's own record is this computer's alone.
-    if (!choice->pupil)
-      sending = records::server::SendingProcess::start(
-          recorder, location, records::server::helperBesideProgram(), std::cerr);
-    recorder.start();
-  });
+  const int status = application.Run(form, [&record] { record.start(); });
   // Closed, or ended by SIGTERM: the drill under way is left, and written
   // before the sending helper is told the window has gone.
-  recorder.windowClosed();
-  recorder.flush();
+  record.windowClosed();
   return status;
 }

@@ -67,6 +67,11 @@ class AfterFirstFrame : public QObject {
 
 bool environmentSet(const char* name) { return !qEnvironmentVariableIsEmpty(name); }
 
+// The program's icon from the icon theme. Finding it reads the theme's whole
+// index, about a fifth of the pupil's window's work up to its first frame, so
+// Run() sets it once that frame is on screen; the desktop shows it then.
+void setIconFromTheme() { QApplication::setWindowIcon(QIcon::fromTheme(DRIMO_APP_ID)); }
+
 // Qt's messages while it connects to the display: held back, so that a
 // failure to connect ends in our one line instead of several of Qt's.
 struct HeldMessage {
@@ -152,11 +157,12 @@ Application::Application(int& argc, char** argv, Program program) {
   impl_ = std::make_unique<Impl>(argc, argv);
   // The desktop finds the entry, and with it the icon, by this name
   // (Wayland); on X11 the window carries the icon from the theme itself.
-  // Without an icon theme the window simply has no icon.
+  // Without an icon theme the window simply has no icon. The teachers'
+  // window runs its own loop, not Run(), and gets its icon at once.
   QApplication::setApplicationName(running->name);
   QApplication::setApplicationVersion(DRIMO_VERSION);
   QGuiApplication::setDesktopFileName(running->desktopEntry);
-  QApplication::setWindowIcon(QIcon::fromTheme(DRIMO_APP_ID));
+  if (program == Program::Worksheets) setIconFromTheme();
   installFontSubstitutes();
 }
 
@@ -166,7 +172,10 @@ const char* programTitle(Program program) { return factsOf(program).title; }
 
 int Application::Run(vcl::TForm& form, std::function<void()> afterFirstFrame) {
   FormWindow window(form);
-  AfterFirstFrame firstFrame(std::move(afterFirstFrame));
+  AfterFirstFrame firstFrame([task = std::move(afterFirstFrame)] {
+    if (running->program != Program::Worksheets) setIconFromTheme();
+    if (task) task();
+  });
   window.installEventFilter(&firstFrame);
   startup::Span toolkit(startup::Phase::Toolkit);
   window.showCentred();

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/Form1.h"
+#include "qt/LoadedPrinter.h"
 #include "qt/PrinterPdf.h"
 #include "qt/PrinterSystem.h"
 
@@ -93,12 +94,13 @@ TEST(SystemPrinterTest, PrintToFileKeepsQuestionAndAnswerSheets) {
   form.Printer.SetBackend(nullptr);
 }
 
-// The window's own wiring on a real print server: .ci/run starts one with a
-// PDF queue as the default printer, runs this, and checks what arrives.
+// The window's own wiring, through the printing module, on a real print
+// server: .ci/run starts one with a PDF queue as the only and default
+// printer, runs this, and checks what arrives.
 TEST(SystemPrinterTest, PresetPrintsBothSheetsOnTheDefaultPrinter) {
   if (qEnvironmentVariableIsEmpty("DRIMO_PRINT_SERVER_TEST"))
     GTEST_SKIP() << "needs the print server that .ci/run starts";
-  qtui::SystemPrinter printer;
+  qtui::LoadedPrinter printer(DRIMO_MODULE_FOLDER);
   app::TForm1 form;
   form.Printer.SetBackend(&printer);
   std::string reported;
@@ -106,8 +108,6 @@ TEST(SystemPrinterTest, PresetPrintsBothSheetsOnTheDefaultPrinter) {
   form.CheckBox13.SetChecked(true);
   form.Dispatch([&] { form.Button7Click(nullptr); });
   EXPECT_EQ(reported, "");
-  EXPECT_EQ(printer.printer().printerName().toStdString(),
-            QPrinterInfo::defaultPrinter().printerName().toStdString());
   form.Printer.SetBackend(nullptr);
 }
 
