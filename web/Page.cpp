@@ -13,6 +13,7 @@ EM_JS(void, jsMake, (int id, int kind, int parent, const char* name), {
 EM_JS(void, jsPlace, (int id, int l, int t, int w, int h, int visible, int enabled, int z, int tab), {
   DrimoPage.place(id, l, t, w, h, !!visible, !!enabled, z, tab);
 });
+EM_JS(void, jsFitWidth, (int id, double share), { DrimoPage.fitWidth(id, share < 1 ? share : 0); });
 EM_JS(void, jsFont, (int id, const char* stack, int px, unsigned colour, unsigned back), {
   DrimoPage.font(id, UTF8ToString(stack), px, colour, back);
 });
@@ -60,6 +61,7 @@ void place(int id, int left, int top, int width, int height, bool visible, bool 
            int tabIndex) {
   jsPlace(id, left, top, width, height, visible, enabled, z, tabIndex);
 }
+void fitWidth(int id, double share) { jsFitWidth(id, share); }
 void font(int id, const std::string& stack, int pixels, unsigned colour, unsigned background) {
   jsFont(id, stack.c_str(), pixels, colour, background);
 }

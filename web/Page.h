@@ -13,6 +13,8 @@ enum class Kind { Picture, Label, Button, Edit, RadioGroup, GroupBox, CheckBox, 
 void make(int id, Kind kind, int parentId, const std::string& name);
 void place(int id, int left, int top, int width, int height, bool visible, bool enabled, int z,
            int tabIndex);
+// Condenses the element's text to this share of its width (1: as it is).
+void fitWidth(int id, double share);
 void font(int id, const std::string& stack, int pixels, unsigned colour, unsigned background);
 void text(int id, const std::string& text);
 // An empty name: no picture.

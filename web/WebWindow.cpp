@@ -111,7 +111,21 @@ WebWindow::WebWindow(vcl::TForm& form, PictureNames names)
   for (vcl::TComponent* component : components_)
     if (auto* control = dynamic_cast<vcl::TControl*>(component)) dirty_.push_back(control);
   sync();
+  focusFirst();
   startTimers();
+}
+
+// The window opens with the focus on the first control of the tab order
+// that takes it.
+void WebWindow::focusFirst() {
+  const vcl::TWinControl* first = nullptr;
+  for (vcl::TControl* control : form_.Controls()) {
+    auto* windowed = dynamic_cast<vcl::TWinControl*>(control);
+    if (!windowed || windowed->TabOrder() < 0 || !windowed->Showing() || !windowed->Enabled())
+      continue;
+    if (!first || windowed->TabOrder() < first->TabOrder()) first = windowed;
+  }
+  if (first) page::focus(idOf(*first));
 }
 
 WebWindow::~WebWindow() {
@@ -188,7 +202,11 @@ void WebWindow::show(vcl::TControl& control) {
   const std::string caption = captionOf(control);
   if (auto* label = dynamic_cast<vcl::TLabel*>(&control); label && label->AutoSize()) {
     const page::TextSize size = page::measure(caption.empty() ? " " : caption, stack, pixels);
-    label->SetBounds(label->Left(), label->Top(), size.width, size.height);
+    // A text wider than the room to the window's edge is condensed to fit.
+    const int room = label->Parent() ? label->Parent()->Width() - label->Left() : size.width;
+    const int width = std::min(size.width, std::max(room, 1));
+    page::fitWidth(id, size.width > 0 ? static_cast<double>(width) / size.width : 1.0);
+    label->SetBounds(label->Left(), label->Top(), width, size.height);
   }
   if (auto* edit = dynamic_cast<vcl::TEdit*>(&control)) {
     const int height = page::measure("0", stack, pixels).height + EditBorderHeight;

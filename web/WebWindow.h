@@ -56,6 +56,7 @@ class WebWindow {
   void showPicture(int id, const vcl::TImage& image);
   void updateAccessibility();
   void startTimers();
+  void focusFirst();
 
   vcl::TForm& form_;
   PictureNames names_;

@@ -46,8 +46,12 @@ const DrimoPage = (() => {
       element.type = 'button';
       element.addEventListener('click', () => Module._drimo_click(id));
     } else if (type === 'radio') {
-      element = document.createElement('fieldset');
-      element.appendChild(document.createElement('legend'));
+      // The caption above a box of items, as the desktop draws a radio group.
+      element = document.createElement('div');
+      element.className = 'radio';
+      element.setAttribute('role', 'radiogroup');
+      element.appendChild(document.createElement('span')).className = 'caption';
+      element.appendChild(document.createElement('div')).className = 'box';
     } else {
       element = document.createElement('div');
       element.className = type;
@@ -83,10 +87,20 @@ const DrimoPage = (() => {
     s.width = width + 'px'; s.height = height + 'px';
     s.display = visible ? '' : 'none';
     s.zIndex = z;
+    const radio = e.classList.contains('radio');
     if (e.tagName === 'BUTTON') e.disabled = !enabled;
-    if (e.tagName === 'FIELDSET') e.disabled = !enabled;
-    if (tab >= 0 && e.tagName !== 'FIELDSET') e.tabIndex = tab;
-    if (e.tagName === 'FIELDSET') for (const r of e.querySelectorAll('input')) r.tabIndex = tab;
+    for (const r of radio ? e.querySelectorAll('input') : []) r.disabled = !enabled;
+    if (tab >= 0 && !radio) e.tabIndex = tab;
+    if (radio) e.dataset.tab = tab;
+    for (const r of radio ? e.querySelectorAll('input') : []) r.tabIndex = tab;
+  }
+
+  // A text too wide for the room it has is condensed to fit, as on the desktop.
+  function fitWidth(id, room) {
+    const e = elements.get(id);
+    if (!e) return;
+    e.style.transformOrigin = '0 0';
+    e.style.transform = room > 0 ? 'scaleX(' + room + ')' : '';
   }
 
   function font(id, stack, px, fore, back) {
@@ -96,14 +110,15 @@ const DrimoPage = (() => {
     e.style.fontSize = px + 'px';
     if (e.tagName === 'BUTTON') return;  // buttons keep the system's look
     e.style.color = colour(fore);
-    if (e.classList.contains('label') || e.tagName === 'FIELDSET') e.style.background = colour(back);
+    e.style.background = e.classList.contains('picture') ? '' : colour(back);
   }
 
   function text(id, words) {
     const e = elements.get(id);
     if (!e) return;
-    const target = e.tagName === 'FIELDSET' ? e.firstChild : e;
+    const target = e.classList.contains('radio') ? e.firstChild : e;
     if (target.textContent !== words) target.textContent = words;
+    if (e.classList.contains('radio')) e.setAttribute('aria-label', words);
   }
 
   function picture(id, name, twin, stretch, width, height) {
@@ -133,18 +148,20 @@ const DrimoPage = (() => {
         const input = label.appendChild(document.createElement('input'));
         input.type = 'radio';
         input.name = 'choice-' + id;
+        input.tabIndex = Number(e.dataset.tab || -1);
         input.addEventListener('change', () => { if (input.checked) Module._drimo_choose(id, index); });
         label.append(word);
-        e.appendChild(label);
+        e.lastChild.appendChild(label);
       });
       labels = [...e.querySelectorAll('label')];
     }
     // One column of items sharing the height below the caption evenly.
-    const line = parseFloat(e.style.fontSize || '12') * 1.2;
+    const line = Math.ceil(parseFloat(e.style.fontSize || '12') * 1.2);
     const free = Math.max(0, parseFloat(e.style.height) - line - 5);
     const each = labels.length ? Math.floor(free / labels.length) : 0;
+    e.lastChild.style.top = line + 'px';
     labels.forEach((label, index) => {
-      label.style.top = (line + 1 + index * each) + 'px';
+      label.style.top = (1 + (free % Math.max(1, labels.length)) / 2 + index * each) + 'px';
       label.style.height = each + 'px';
       label.firstChild.checked = index === chosen;
     });
@@ -160,7 +177,7 @@ const DrimoPage = (() => {
   function describe(id) {
     const e = elements.get(id), d = described.get(id);
     if (!e || !d) return;
-    if (e.tagName === 'BUTTON' || e.tagName === 'FIELDSET' || e.classList.contains('edit')) {
+    if (e.tagName === 'BUTTON' || e.classList.contains('radio') || e.classList.contains('edit')) {
       if (d.name) e.setAttribute('aria-label', d.name);
       return;
     }
@@ -195,7 +212,7 @@ const DrimoPage = (() => {
 
   function focus(id) {
     const e = elements.get(id);
-    if (e) (e.tagName === 'FIELDSET' ? (e.querySelector('input:checked') || e) : e).focus({ preventScroll: true });
+    if (e) (e.querySelector('input:checked') || e.querySelector('input') || e).focus({ preventScroll: true });
   }
 
   function title(words) { document.title = words; }
@@ -340,7 +357,7 @@ const DrimoPage = (() => {
     return [Math.floor((e.clientX - box.left) / scale), Math.floor((e.clientY - box.top) / scale)];
   }
   // Presses on the pictures go to the window; its buttons and boxes take their own.
-  const onPicture = (e) => !e.target.closest('button, fieldset');
+  const onPicture = (e) => !e.target.closest('button, .radio');
   let holding = null;
   form.addEventListener('pointerdown', (e) => {
     if (!ready() || !onPicture(e) || (e.pointerType === 'mouse' && e.button > 2)) return;
@@ -388,8 +405,14 @@ const DrimoPage = (() => {
   }
 
   let storageOpen = false;
+  // The record can be saved or filled from a file once it is read.
+  function recordReady(kept) {
+    document.documentElement.dataset.record = kept ? 'kept' : 'not-kept';
+    for (const control of document.querySelectorAll('#bar button, #bar input')) control.disabled = false;
+  }
+
   function openStorage(folder) {
-    const done = () => Module._drimo_storage_ready();
+    const done = () => { Module._drimo_storage_ready(); recordReady(storageOpen); };
     try {
       FS.mkdirTree(folder);
       if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
@@ -446,7 +469,7 @@ const DrimoPage = (() => {
       navigator.serviceWorker.register('sw.js').catch(() => {});
   });
 
-  return { make, place, font, text, picture, items, accessible, say, focus, title, startTimer,
+  return { make, place, fitWidth, font, text, picture, items, accessible, say, focus, title, startTimer,
            measure, replay, openStorage, scheduleTasks, keepStorage, exportText, importText,
            canvasRectangle: (l, t, r, b, pen, brush) => draw({ kind: 'rect', l, t, r, b, pen, brush }),
            canvasText: (x, y, words, stack, px, colour, brush) =>
