@@ -4,7 +4,7 @@
 // the same list as a CSS font stack.
 #pragma once
 
-#include <initializer_list>
+#include <array>
 #include <string_view>
 
 namespace vcl {
@@ -15,7 +15,7 @@ inline constexpr const char* FontDigits = "FC数字書体05";      // school-boo
 
 struct FontFallback {
   std::string_view name;
-  std::initializer_list<std::string_view> faces;
+  std::array<std::string_view, 7> faces;  // the unused ones empty, at the end
 };
 
 // BIZ UD and Klee One are the ones we ship with (fonts-morisawa-bizud-gothic,

@@ -64,7 +64,7 @@ bool sameItem(const vcl::TAccessibleItem& a, const vcl::TAccessibleItem& b) {
 std::string fontStack(const std::string& name) {
   std::string stack;
   auto add = [&](std::string_view face) {
-    stack += (stack.empty() ? "\"" : ", \"") + std::string(face) + "\"";
+    if (!face.empty()) stack += (stack.empty() ? "\"" : ", \"") + std::string(face) + "\"";
   };
   for (const vcl::FontFallback& fallback : vcl::FontFallbacks)
     if (fallback.name == name)

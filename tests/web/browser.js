@@ -16,13 +16,15 @@ const Types = {
 };
 
 class Site {
-  constructor(root) { this.root = root; this.server = null; this.port = 0; }
+  // extra: more files by their address ('/reference.html': a file elsewhere).
+  constructor(root, extra = {}) { this.root = root; this.extra = extra; this.server = null; this.port = 0; }
   start() {
     this.server = http.createServer((request, response) => {
       let file = decodeURIComponent(new URL(request.url, 'http://x').pathname);
       if (file.endsWith('/')) file += 'index.html';
-      const full = path.join(this.root, path.normalize(file));
-      if (!full.startsWith(this.root) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
+      const full = this.extra[file] || path.join(this.root, path.normalize(file));
+      if (!(this.extra[file] || full.startsWith(this.root)) || !fs.existsSync(full) ||
+          !fs.statSync(full).isFile()) {
         response.writeHead(404).end();
         return;
       }

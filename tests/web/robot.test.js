@@ -174,6 +174,21 @@ test('the review drill: nothing due today is said; an imported miss comes back',
   assert.equal(await pupil.text('Edit2'), '1');
 });
 
+test('a browser that refuses storage runs the drill and says once that nothing is kept', async () => {
+  const tab = await openTab(browser.port);
+  await tab.Page.addScriptToEvaluateOnNewDocument({
+    source: "Object.defineProperty(window, 'indexedDB', { value: undefined })" });
+  const refused = new Pupil(tab);
+  await refused.open(url);
+  assert.equal(await refused.evaluate('document.documentElement.dataset.record'), 'not-kept');
+  assert.equal(await refused.evaluate("document.getElementById('notice').textContent"),
+               'この ブラウザでは こたえの きろくが のこらないよ。ドリルは このまま できるよ。');
+  await refused.start('Button31');
+  await refused.answerRight();
+  await refused.nextProblem(1);
+  await tab.close();
+});
+
 test('with the network gone the page still runs the drill', async () => {
   await pupil.open(url);
   // The service worker has stored the page at the first visit.

@@ -218,14 +218,24 @@ const DrimoPage = (() => {
   function title(words) { document.title = words; }
 
   // --- Timers ---------------------------------------------------------------
+  // A spaced timer counts each interval from the end of the tick before, so
+  // two of its ticks are never closer than that. Any other keeps the pace of
+  // the clock: a browser slows the timers of a page in the background, and
+  // the ticks it held back come all at once when it wakes (the drill clock
+  // counts them).
+  const MaxTicksAtOnce = 6000;
   function startTimer(index, interval, spaced) {
-    // A spaced timer counts each interval from the end of the tick before.
     if (spaced) {
       const next = () => setTimeout(() => { Module._drimo_tick(index); next(); }, interval);
       next();
-    } else {
-      setInterval(() => Module._drimo_tick(index), interval);
+      return;
     }
+    const start = performance.now();
+    let ticks = 0;
+    setInterval(() => {
+      const due = Math.floor((performance.now() - start) / interval);
+      for (let n = 0; ticks < due && n < MaxTicksAtOnce; ++n, ++ticks) Module._drimo_tick(index);
+    }, interval);
   }
 
   // --- The drawing surface --------------------------------------------------
