@@ -36,8 +36,8 @@ target_compile_definitions(drimo_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_
 target_compile_options(drimo_sqlite PRIVATE -w)  # SQLite's own code, not ours to warn about
 
 # Exceptions are caught as on the desktop (a platform error ends its event).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 drimo_library(drimo_core core)
 drimo_library(drimo_vcl vcl EXCLUDE Jpeg.cpp)

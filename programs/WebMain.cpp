@@ -32,8 +32,8 @@ EM_JS(int, pageAsksForReview, (), {
 struct Program {
   std::optional<records::Location> location = records::locate();
   records::Recorder recorder{location, std::cerr, webui::postAfterEvent};
-  records::DueReviews due{location ? location->file() : std::string(),
-                          [this] { recorder.flush(); }, std::cerr};
+  records::DueReviews due{location ? location->file() : std::string(), [this] { recorder.flush(); },
+                          std::cerr};
   app::TForm1 form;
   std::unordered_map<const void*, std::string> pictureNames;
   std::optional<webui::WebWindow> window;
@@ -65,8 +65,7 @@ int main() {
     return it == program->pictureNames.end() ? std::string() : it->second;
   });
   // The record opens once the browser has handed over what it kept.
-  if (p.location)
-    webui::openStorage(p.location->folder, [] { program->recorder.start(); });
+  if (p.location) webui::openStorage(p.location->folder, [] { program->recorder.start(); });
   return 0;
 }
 

@@ -16,7 +16,8 @@ void installFontSubstitutes() {
     for (const vcl::FontFallback& fallback : vcl::FontFallbacks) {
       QStringList faces;
       for (std::string_view face : fallback.faces)
-        if (!face.empty()) faces << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+        if (!face.empty())
+          faces << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
       QFont::insertSubstitutions(
           QString::fromUtf8(fallback.name.data(), static_cast<qsizetype>(fallback.name.size())),
           faces);

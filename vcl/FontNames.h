@@ -9,9 +9,10 @@
 
 namespace vcl {
 
-inline constexpr const char* FontPGothic = "ＭＳ Ｐゴシック";  // proportional Gothic: window, labels
-inline constexpr const char* FontGothic = "MSゴシック";        // fixed Gothic: signs on worksheets
-inline constexpr const char* FontDigits = "FC数字書体05";      // school-book digits
+inline constexpr const char* FontPGothic =
+    "ＭＳ Ｐゴシック";                                     // proportional Gothic: window, labels
+inline constexpr const char* FontGothic = "MSゴシック";    // fixed Gothic: signs on worksheets
+inline constexpr const char* FontDigits = "FC数字書体05";  // school-book digits
 
 struct FontFallback {
   std::string_view name;

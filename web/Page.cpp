@@ -70,8 +70,8 @@ void picture(int id, const std::string& name, bool twin, bool stretch, int width
   jsPicture(id, name.c_str(), twin, stretch, width, height);
 }
 void items(int id, const std::string& lines, int chosen) { jsItems(id, lines.c_str(), chosen); }
-void accessible(int item, int id, bool button, const std::string& name, bool showing,
-                bool enabled, int left, int top, int width, int height) {
+void accessible(int item, int id, bool button, const std::string& name, bool showing, bool enabled,
+                int left, int top, int width, int height) {
   jsAccessible(item, id, button, name.c_str(), showing, enabled, left, top, width, height);
 }
 void say(const std::string& words) { jsSay(words.c_str()); }

@@ -23,8 +23,8 @@ void picture(int id, const std::string& name, bool twin, bool stretch, int width
 void items(int id, const std::string& lines, int chosen);
 // What a screen reader is told of an item: a control's element (id ≥ 0) or
 // a line the window paints (id < 0, by its place in the list).
-void accessible(int item, int id, bool button, const std::string& name, bool showing,
-                bool enabled, int left, int top, int width, int height);
+void accessible(int item, int id, bool button, const std::string& name, bool showing, bool enabled,
+                int left, int top, int width, int height);
 void say(const std::string& words);
 void focus(int id);
 void title(const std::string& title);

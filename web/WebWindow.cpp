@@ -36,8 +36,8 @@ int layer(const vcl::TControl& control) {
   int index = 0;
   if (parent) {
     const auto& siblings = parent->Controls();
-    index = static_cast<int>(std::find(siblings.begin(), siblings.end(), &control) -
-                             siblings.begin());
+    index =
+        static_cast<int>(std::find(siblings.begin(), siblings.end(), &control) - siblings.begin());
   }
   return index + (control.IsWindowed() ? WindowedLayer : 0);
 }
@@ -54,9 +54,9 @@ std::string captionOf(const vcl::TControl& control) {
 }
 
 bool sameItem(const vcl::TAccessibleItem& a, const vcl::TAccessibleItem& b) {
-  return a.Control == b.Control && a.Role == b.Role && a.Name == b.Name &&
-         a.Showing == b.Showing && a.Enabled == b.Enabled && a.Left == b.Left &&
-         a.Top == b.Top && a.Width == b.Width && a.Height == b.Height;
+  return a.Control == b.Control && a.Role == b.Role && a.Name == b.Name && a.Showing == b.Showing &&
+         a.Enabled == b.Enabled && a.Left == b.Left && a.Top == b.Top && a.Width == b.Width &&
+         a.Height == b.Height;
 }
 
 }  // namespace
@@ -70,7 +70,8 @@ std::string fontStack(const std::string& name) {
     if (fallback.name == name)
       for (std::string_view face : fallback.faces) add(face);
   // Faces the pupils' own devices have: ChromeOS, iPadOS, Windows.
-  for (std::string_view face : {"Hiragino Kaku Gothic ProN", "Hiragino Sans", "Meiryo", "Yu Gothic"})
+  for (std::string_view face :
+       {"Hiragino Kaku Gothic ProN", "Hiragino Sans", "Meiryo", "Yu Gothic"})
     add(face);
   return stack + ", sans-serif";
 }
@@ -90,8 +91,7 @@ bool hasTwin(vcl::TForm& form, const vcl::TPicture& picture) {
 
 WebWindow* WebWindow::current() { return theWindow; }
 
-WebWindow::WebWindow(vcl::TForm& form, PictureNames names)
-    : form_(form), names_(std::move(names)) {
+WebWindow::WebWindow(vcl::TForm& form, PictureNames names) : form_(form), names_(std::move(names)) {
   theWindow = this;
   components_ = form_.Components();
   made_.assign(components_.size(), false);
@@ -99,9 +99,9 @@ WebWindow::WebWindow(vcl::TForm& form, PictureNames names)
     if (auto* control = dynamic_cast<vcl::TControl*>(components_[i]))
       ids_.emplace(control, static_cast<int>(i));
 
-  canvas_ = std::make_unique<PageCanvas>(
-      [this](const vcl::TPicture& p) { return names_(p); },
-      [this](const vcl::TPicture& p) { return hasTwin(form_, p); });
+  canvas_ =
+      std::make_unique<PageCanvas>([this](const vcl::TPicture& p) { return names_(p); },
+                                   [this](const vcl::TPicture& p) { return hasTwin(form_, p); });
   form_.Canvas.SetBackend(canvas_.get());
   form_.OnControlChanged = [this](vcl::TControl& control) { changed(control); };
   page::title(form_.Caption());

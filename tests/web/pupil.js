@@ -18,7 +18,8 @@ class Pupil {
   async waitFor(expression, what, ms = 10000) {
     const end = Date.now() + ms;
     for (;;) {
-      const value = await this.evaluate(expression);
+      // While the page is being replaced there may be no document to ask.
+      const value = await this.evaluate(expression).catch(() => false);
       if (value) return value;
       if (Date.now() > end) throw new Error(`waited in vain for ${what || expression}`);
       await sleep(20);

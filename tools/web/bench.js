@@ -46,7 +46,8 @@ const OnScreen = `new Promise((resolve) => {
 })`;
 
 async function coldLoad(port, url) {
-  const browser = await CDP({ port });
+  const { webSocketDebuggerUrl } = await CDP.Version({ port });
+  const browser = await CDP({ target: webSocketDebuggerUrl });
   const context = await browser.Target.createBrowserContext();
   const { targetId } = await browser.Target.createTarget({ url: 'about:blank',
                                                           browserContextId: context.browserContextId });
@@ -57,7 +58,9 @@ async function coldLoad(port, url) {
   client.Network.loadingFinished(({ requestId, encodedDataLength }) => {
     if (files.has(requestId)) files.get(requestId).bytes = encodedDataLength;
   });
+  const started = client.Page.domContentEventFired();
   await client.Page.navigate({ url });
+  await started;  // times are read from the page's own clock, from its navigation
   const { result } = await client.Runtime.evaluate({ expression: OnScreen, awaitPromise: true, returnByValue: true });
   await new Promise((resolve) => setTimeout(resolve, 300));  // the pictures loaded ahead
   await client.close();

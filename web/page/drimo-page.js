@@ -192,6 +192,7 @@ const DrimoPage = (() => {
 
   function logLine(item, name, showing, left, top, width, height) {
     let line = logLines.get(item);
+    if (!line && !showing) return;  // made when its line is first written
     if (!line) {
       line = logList.appendChild(document.createElement('div'));
       line.setAttribute('role', 'listitem');
@@ -245,12 +246,17 @@ const DrimoPage = (() => {
   const context = canvas.getContext('2d');
   const measurer = document.createElement('canvas').getContext('2d');
 
+  const measured = new Map();
   function measure(words, stack, px) {
+    const key = px + '\n' + stack + '\n' + words;
+    if (measured.has(key)) return measured.get(key);
     measurer.font = px + 'px ' + stack;
     const m = measurer.measureText(words);
     const ascent = m.fontBoundingBoxAscent ?? px * 0.88;
     const descent = m.fontBoundingBoxDescent ?? px * 0.12;
-    return (Math.ceil(m.width) << 16) | Math.ceil(ascent + descent);
+    const packed = (Math.min(Math.ceil(m.width), 0x7FFF) << 16) | Math.min(Math.ceil(ascent + descent), 0xFFFF);
+    measured.set(key, packed);
+    return packed;
   }
 
   function run(op) {
