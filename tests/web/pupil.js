@@ -5,6 +5,11 @@
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The key picture of a digit.
+const KeyPictures = ['Image41', 'Image44', 'Image45', 'Image46', 'Image47', 'Image48', 'Image49',
+                     'Image50', 'Image51', 'Image52'];
+const keyOf = (digit) => `[data-control=${KeyPictures[digit]}]`;
+
 class Pupil {
   constructor(client) { this.c = client; }
 
@@ -94,6 +99,11 @@ class Pupil {
     await this.c.Input.dispatchMouseEvent({ type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
   }
 
+  // A screen reader's press on a key picture: a click no pointer took part in.
+  async press(digit) {
+    await this.evaluate(`document.querySelector('${keyOf(digit)}').click()`);
+  }
+
   async tap(selector) {
     const { x, y } = await this.centre(selector);
     await this.c.Input.dispatchTouchEvent({ type: 'touchStart', touchPoints: [{ x, y }] });
@@ -134,4 +144,4 @@ class Pupil {
   }
 }
 
-module.exports = { Pupil, sleep };
+module.exports = { Pupil, sleep, keyOf };

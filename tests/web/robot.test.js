@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 const { Site, launch, openTab } = require('./browser');
-const { Pupil, sleep } = require('./pupil');
+const { Pupil, sleep, keyOf } = require('./pupil');
 
 const site = new Site(path.resolve(process.env.SITE || path.join(__dirname, '../../build/web/site')));
 let browser, client, pupil, url;
@@ -55,7 +55,8 @@ test('an even drill of 10 by keys: a wrong digit, C, the results and what was sa
   await pupil.key('c');
   assert.equal(await pupil.said(), '消したよ。答え なし');
   for (let n = 1; n <= 10; ++n) {
-    await pupil.answerRight();
+    // The last one pressed as a screen reader presses a key.
+    await pupil.answerRight(n < 10 ? undefined : (d) => pupil.press(d));
     if (n < 10) {
       assert.match(await pupil.said(), new RegExp(`^ＯＫ! ${n + 1}問目 \\d+ ÷ \\d ＝$`));
       await pupil.nextProblem(n);
@@ -78,7 +79,6 @@ test('an even drill of 10 by keys: a wrong digit, C, the results and what was sa
 
 test('a remainder drill by taps on the keypad, restarted mid-problem and in the delay', async () => {
   await client.Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
-  const keyOf = (digit) => `[data-control=${['Image41', 'Image44', 'Image45', 'Image46', 'Image47', 'Image48', 'Image49', 'Image50', 'Image51', 'Image52'][digit]}]`;
   const tapDigit = (digit) => pupil.tap(keyOf(digit));
   await pupil.start('Button29');
   let p = await pupil.problem();

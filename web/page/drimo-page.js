@@ -446,15 +446,21 @@ const DrimoPage = (() => {
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   }
 
+  // The record's writing waits for the frame that shows the key to be drawn,
+  // so a key never waits for it; a page in the background draws no frames,
+  // and there it runs a moment later.
   let scheduled = false;
   function scheduleTasks() {
     if (scheduled) return;
     scheduled = true;
-    setTimeout(() => {
+    const run = () => {
+      if (!scheduled) return;
       scheduled = false;
       Module._drimo_run_tasks();
       keepStorage();
-    }, 0);
+    };
+    requestAnimationFrame(() => setTimeout(run, 0));
+    setTimeout(run, 100);
   }
 
   window.addEventListener('pagehide', () => { if (ready()) Module._drimo_page_left(); });
