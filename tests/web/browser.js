@@ -47,6 +47,8 @@ async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'drimo-chromium-'));
   const child = spawn(process.env.DRIMO_CHROMIUM || 'chromium', [
     '--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run', '--no-default-browser-check',
+    // Nothing of its own over the network: this machine reaches none.
+    '--disable-quic', '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, '--window-size=1024,768',
     '--lang=ja', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
   const port = await new Promise((resolve, reject) => {

@@ -1,7 +1,7 @@
 // The browser version played whole in Debian's chromium: drills of each kind
 // by keys, clicks and taps, wrong digits, C, restarts, the review drill, the
 // record read back through the export, a reload mid-drill, and the drill
-// offline. Run by .ci/web-check: node --test tests/web/ (SITE names the built
+// offline. Run by .ci/browser-check: node --test tests/web/ (SITE names the built
 // folder, build/web/site by default).
 'use strict';
 const assert = require('node:assert/strict');
