@@ -50,7 +50,7 @@ async function launch() {
     // Nothing of its own over the network: this machine reaches none.
     '--disable-quic', '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, '--window-size=1024,768',
-    '--lang=ja', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    '--lang=ja', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   const port = await new Promise((resolve, reject) => {
     let said = '';
     const timer = setTimeout(() => reject(new Error('chromium did not start: ' + said)), 30000);
@@ -61,10 +61,17 @@ async function launch() {
     });
     child.on('exit', () => reject(new Error('chromium ended: ' + said)));
   });
+  // The browser and the helpers it started, all in the group it leads.
   const close = async () => {
-    child.kill();
-    await new Promise((resolve) => child.once('exit', resolve));
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    const ended = child.exitCode !== null || child.signalCode !== null ? Promise.resolve()
+      : new Promise((resolve) => child.once('exit', resolve));
+    try { process.kill(-child.pid, 'SIGTERM'); } catch (gone) { /* already ended */ }
+    await ended;
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (busy) {
+      console.error(`left ${profile}: ${busy.message}`);
+    }
   };
   return { port, close };
 }
