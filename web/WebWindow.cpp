@@ -179,7 +179,6 @@ bool WebWindow::make(vcl::TControl& control) {
   if (parent && parent != &form_) {
     if (!make(*parent)) return false;
     parentId = idOf(*parent);
-    show(*parent);
   }
   page::make(id, kindOf(control), parentId, control.Name());
   made_[static_cast<std::size_t>(id)] = true;
@@ -192,9 +191,11 @@ void WebWindow::show(vcl::TControl& control) {
   if (id < 0) return;
   if (!made_[static_cast<std::size_t>(id)]) {
     // Shown for the first time, where its parent is on show too.
-    if (control.Visible() && (!control.Parent() || control.Parent() == &form_ ||
-                              made_[static_cast<std::size_t>(idOf(*control.Parent()))]))
-      make(control);
+    const vcl::TWinControl* parent = control.Parent();
+    const int parentId = parent && parent != &form_ ? idOf(*parent) : -1;
+    const bool parentShown = !parent || parent == &form_ ||
+                             (parentId >= 0 && made_[static_cast<std::size_t>(parentId)]);
+    if (control.Visible() && parentShown) make(control);
     return;
   }
   const std::string stack = fontStack(control.Font().Name());
