@@ -31,7 +31,8 @@ std::optional<JpegSize> readJpegSize(std::span<const unsigned char> bytes, std::
     const std::size_t length = static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
     if (length < 2) break;
     if (isFrameHeader(marker)) {
-      if (at + 9 > bytes.size() || length < 7) break;
+      // The whole frame header must be there: a cut one is a damaged picture.
+      if (at + 2 + length > bytes.size() || length < 8) break;
       const int height = bytes[at + 5] << 8 | bytes[at + 6];
       const int width = bytes[at + 7] << 8 | bytes[at + 8];
       if (width <= 0 || height <= 0 || width > MaxJpegSide || height > MaxJpegSide) {
