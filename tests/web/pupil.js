@@ -78,10 +78,11 @@ class Pupil {
 
   // --- Keys, clicks, taps -------------------------------------------------------
   async key(character) {
-    const named = { '\b': ['Backspace', 'Backspace', 8], '\r': ['Enter', 'Enter', 13] }[character];
+    const named = { '\b': ['Backspace', 'Backspace', 8], '\r': ['Enter', 'Enter', 13],
+                    ' ': [' ', 'Space', 32] }[character];
     const [key, code, vk] = named || [character, /\d/.test(character) ? 'Digit' + character : 'Key' + character.toUpperCase(),
                                       character.toUpperCase().charCodeAt(0)];
-    const text = named ? (character === '\r' ? '\r' : undefined) : character;
+    const text = character === '\b' ? undefined : character;
     await this.c.Input.dispatchKeyEvent({ type: 'keyDown', key, code, text, windowsVirtualKeyCode: vk });
     await this.c.Input.dispatchKeyEvent({ type: 'keyUp', key, code, windowsVirtualKeyCode: vk });
   }

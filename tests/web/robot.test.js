@@ -41,6 +41,12 @@ test('the window opens as on the desktop, every control with a role and a name',
   assert.ok(named('radiogroup', '問題数'));
   // Nothing on the page is a text field an input method or a keyboard could take.
   assert.equal(await pupil.evaluate("document.querySelectorAll('input:not([type=radio]):not([type=file]), textarea, [contenteditable]').length"), 0);
+  // Before a drill, Enter presses the button with the focus; the focus then
+  // goes to the problem number, which is no text field.
+  await pupil.evaluate("document.querySelector('[data-control=Button31]').focus()");
+  await pupil.key('\r');
+  await pupil.waitFor("document.querySelector('[data-control=Edit1]').textContent === '1'", 'a drill started by Enter');
+  assert.equal(await pupil.evaluate('document.activeElement.dataset.control'), 'Edit1');
 });
 
 test('an even drill of 10 by keys: a wrong digit, C, the results and what was said', async () => {
@@ -60,6 +66,13 @@ test('an even drill of 10 by keys: a wrong digit, C, the results and what was sa
     if (n < 10) {
       assert.match(await pupil.said(), new RegExp(`^ＯＫ! ${n + 1}問目 \\d+ ÷ \\d ＝$`));
       await pupil.nextProblem(n);
+    }
+    if (n === 5) {
+      // While the drill runs, Space and Enter press no button, even one with the focus.
+      await pupil.evaluate("document.querySelector('[data-control=Button31]').focus()");
+      await pupil.key(' ');
+      await pupil.key('\r');
+      assert.equal(await pupil.problemNumber(), 6);
     }
   }
   await pupil.waitFor("document.getElementById('live').textContent.includes('おわり')", 'the results');
