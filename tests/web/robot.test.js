@@ -187,6 +187,29 @@ test('the review drill: nothing due today is said; an imported miss comes back',
   assert.equal(await pupil.text('Edit2'), '1');
 });
 
+test('every count of problems: 20 played whole (Backspace, clicks), 50 and 100 started', async () => {
+  await pupil.open(url);
+  for (const count of [50, 100]) {
+    await pupil.chooseCount(count);
+    await pupil.start('Button29');
+  }
+  await pupil.chooseCount(20);
+  await pupil.start('Button29');
+  // Backspace takes a digit back as C does.
+  await pupil.key(String(wrongDigit((await pupil.problem()).quotient)));
+  await pupil.key('\b');
+  assert.equal(await pupil.said(), '消したよ。答え なし');
+  for (let n = 1; n <= 20; ++n) {
+    await pupil.answerRight(n % 2 ? undefined : (d) => pupil.click(keyOf(d)));
+    if (n < 20) await pupil.nextProblem(n);
+  }
+  await pupil.waitFor("document.getElementById('live').textContent.includes('おわり')", 'the results');
+  assert.equal(await pupil.text('Edit4'), '95%');
+  const sizes = (await pupil.exported()).filter((d) => d.kind === 'remainder').map((d) => [d.size, d.finished]);
+  for (const expected of [[50, false], [100, false], [20, true]])
+    assert.ok(sizes.some((s) => s[0] === expected[0] && s[1] === expected[1]), `a drill of ${expected[0]}`);
+});
+
 test('a browser that refuses storage runs the drill and says once that nothing is kept', async () => {
   const tab = await openTab(browser.port);
   await tab.Page.addScriptToEvaluateOnNewDocument({
