@@ -31,7 +31,9 @@ const DrimoPage = (() => {
     if (!image) {
       image = new Image();
       image.src = file;
-      image.decode().then(replay, () => {});
+      // A picture drawn on the surface before it had arrived is drawn now.
+      const drawnBefore = () => ops.some((o) => o.kind === 'picture' && pictureFile(o.name, o.twin) === file);
+      image.decode().then(() => { if (drawnBefore()) replay(); }, () => {});
       pictures.set(file, image);
     }
     return image;
