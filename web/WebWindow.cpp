@@ -193,8 +193,8 @@ void WebWindow::show(vcl::TControl& control) {
     // Shown for the first time, where its parent is on show too.
     const vcl::TWinControl* parent = control.Parent();
     const int parentId = parent && parent != &form_ ? idOf(*parent) : -1;
-    const bool parentShown = !parent || parent == &form_ ||
-                             (parentId >= 0 && made_[static_cast<std::size_t>(parentId)]);
+    const bool parentShown =
+        !parent || parent == &form_ || (parentId >= 0 && made_[static_cast<std::size_t>(parentId)]);
     if (control.Visible() && parentShown) make(control);
     return;
   }

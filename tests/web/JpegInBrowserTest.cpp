@@ -51,8 +51,8 @@ Bytes headerOnly(const Bytes& jpeg) {
   while (at + 4 <= jpeg.size()) {
     const unsigned char marker = jpeg[at + 1];
     const std::size_t length = static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                       marker != 0xCC;
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     at += 2 + length;
     if (frame) return Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(at));
   }
