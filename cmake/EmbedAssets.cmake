@@ -6,6 +6,7 @@ add_custom_command(
   OUTPUT ${DRIMO_EMBEDDED_ASSETS}
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${DRIMO_EMBEDDED_ASSETS}
           -DASSET_DIR=${CMAKE_CURRENT_SOURCE_DIR}/assets
+          -DHEADERS_ONLY=${DRIMO_EMBED_HEADERS_ONLY}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WriteEmbeddedAssets.cmake
   DEPENDS ${DRIMO_ASSET_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WriteEmbeddedAssets.cmake
   COMMENT "Embedding pictures"

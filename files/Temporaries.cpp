@@ -122,7 +122,7 @@ std::string temporaryName() {
   static constexpr char Letters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[6] = {};
-  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+  if (getentropy(bytes, sizeof bytes) != 0) {
     static std::atomic<unsigned> counter{0};
     const unsigned seed = counter++ * 2654435761u ^ static_cast<unsigned>(getpid());
     for (std::size_t i = 0; i < sizeof bytes; ++i)

@@ -11,19 +11,17 @@ namespace qtui {
 void installFontSubstitutes() {
   static std::once_flag once;
   std::call_once(once, [] {
-    // The first installed face of each list wins. BIZ UD and Klee One are the
-    // ones we ship with (fonts-morisawa-bizud-gothic, fonts-klee); the rest
-    // are common Japanese faces in case those are missing. Should none be
-    // there, Qt still falls back to any face that covers the script.
-    QFont::insertSubstitutions(QString::fromUtf8(vcl::FontPGothic),
-                               {"BIZ UDPGothic", "Noto Sans CJK JP", "IPAPGothic", "IPAexGothic",
-                                "VL PGothic", "TakaoPGothic", "Droid Sans Fallback"});
-    QFont::insertSubstitutions(QString::fromUtf8(vcl::FontGothic),
-                               {"BIZ UDGothic", "Noto Sans Mono CJK JP", "IPAGothic", "VL Gothic",
-                                "TakaoGothic", "Droid Sans Fallback"});
-    QFont::insertSubstitutions(
-        QString::fromUtf8(vcl::FontDigits),
-        {"Klee One", "BIZ UDPGothic", "Noto Sans CJK JP", "IPAPGothic", "Droid Sans Fallback"});
+    // The first installed face of each list wins. Should none be there, Qt
+    // still falls back to any face that covers the script.
+    for (const vcl::FontFallback& fallback : vcl::FontFallbacks) {
+      QStringList faces;
+      for (std::string_view face : fallback.faces)
+        if (!face.empty())
+          faces << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+      QFont::insertSubstitutions(
+          QString::fromUtf8(fallback.name.data(), static_cast<qsizetype>(fallback.name.size())),
+          faces);
+    }
   });
 }
 

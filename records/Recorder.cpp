@@ -10,10 +10,12 @@ namespace records {
 Recorder::Recorder(std::unique_ptr<Keeper> keeper, bool inlineWriting)
     : keeper_(std::move(keeper)), inline_(inlineWriting), ids_(std::random_device{}()) {}
 
-Recorder::Recorder(std::optional<Location> location, std::ostream& errors)
+Recorder::Recorder(std::optional<Location> location, std::ostream& errors, Poster post)
     : Recorder(std::make_unique<Keeper>(location ? location->file() : std::string(), location,
                                         errors),
-               false) {}
+               false) {
+  post_ = std::move(post);
+}
 
 std::unique_ptr<Recorder> Recorder::writingInline(const std::string& path, std::ostream& errors) {
   auto keeper = std::make_unique<Keeper>(path, std::nullopt, errors);
@@ -31,7 +33,8 @@ Recorder::~Recorder() {
     wake_.notify_one();
     thread_.join();
   } else if (!inline_ && !queue_.empty()) {
-    // Closed before the first frame: what happened is written now.
+    // Closed before the first frame (or before a posted turn came): what
+    // happened is written now.
     keeper_->finish(queue_);
   }
 }
@@ -41,11 +44,32 @@ Database* Recorder::database() { return keeper_->database(); }
 void Recorder::fillOutbox() { keeper_->fillOutbox(); }
 
 void Recorder::start() {
-  if (inline_ || thread_.joinable()) return;
+  if (inline_ || thread_.joinable() || started_) return;
+  if (post_) {
+    started_ = true;
+    if (!queue_.empty()) post();
+    return;
+  }
   thread_ = std::thread(&Recorder::run, this);
 }
 
+void Recorder::post() {
+  if (posted_ || !started_) return;
+  posted_ = true;
+  post_([this] { writePosted(); });
+}
+
+// What is refused stays pending for the next event's turn.
+void Recorder::writePosted() {
+  posted_ = false;
+  keeper_->keep(queue_);
+}
+
 void Recorder::flush() {
+  if (post_) {
+    if (started_) keeper_->keep(queue_);
+    return;
+  }
   if (inline_ || !thread_.joinable()) return;
   std::unique_lock lock(mutex_);
   const std::uint64_t target = pushed_;
@@ -81,6 +105,11 @@ void Recorder::push(Event event) {
   if (inline_) {
     queue_.push_back(std::move(event));
     keeper_->keep(queue_);
+    return;
+  }
+  if (post_) {
+    if (queue_.size() < Keeper::MaxPending) queue_.push_back(std::move(event));
+    post();
     return;
   }
   {

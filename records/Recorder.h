@@ -1,8 +1,9 @@
 // The learning record as the drill meets it: a listener to the drill's
 // events that stamps each with the time and has it written, on a thread of
-// its own, into the record file. A key never waits for the disk, and no
-// fault of the record reaches the pupil: it is written to standard error
-// once and kept in the file's faults table when the file can take it.
+// its own or in a later turn of the window's event loop, into the record
+// file. A key never waits for the disk, and no fault of the record reaches
+// the pupil: it is written to standard error once and kept in the file's
+// faults table when the file can take it.
 #pragma once
 
 #include <condition_variable>
@@ -27,9 +28,15 @@ class Keeper;
 
 class Recorder final : public drill::DrillEvents {
  public:
+  // Runs a task in a later turn of the window's event loop, after the event
+  // that posted it has been shown.
+  using Poster = std::function<void(std::function<void()> task)>;
+
   // Records into the file of the location (nothing at all without one);
-  // nothing is opened before start().
-  explicit Recorder(std::optional<Location> location, std::ostream& errors);
+  // nothing is opened before start(). Without a poster the writing runs on
+  // a thread of its own; with one (where there are no threads to spare, as
+  // in a browser) it runs in the turns the poster gives.
+  explicit Recorder(std::optional<Location> location, std::ostream& errors, Poster post = {});
   // Records into the database at path (":memory:" for one in memory),
   // written at once on the caller's thread: for tests.
   static std::unique_ptr<Recorder> writingInline(const std::string& path, std::ostream& errors);
@@ -63,6 +70,9 @@ class Recorder final : public drill::DrillEvents {
  private:
   Recorder(std::unique_ptr<Keeper> keeper, bool inlineWriting);
   void push(Event event);
+  // Posted writing: one turn writes what is pending.
+  void post();
+  void writePosted();
   void leaveDrill();
   void run();
 
@@ -80,6 +90,9 @@ class Recorder final : public drill::DrillEvents {
   std::uint64_t handled_ = 0;
   bool stopping_ = false;
   std::thread thread_;
+  Poster post_;
+  bool started_ = false;  // posted writing: start() was called
+  bool posted_ = false;   // posted writing: a turn is on its way
 };
 
 }  // namespace records

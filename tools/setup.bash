@@ -20,11 +20,29 @@ DRIMO_PACKAGES=(
   locales                          # localedef: a test makes a Japanese locale of its own
 )
 
+# What the browser version needs besides: Debian's emscripten (its optimiser
+# runs under node with acorn), npm for SQLite's source from the npm registry,
+# and chromium for the robot that plays it.
+DRIMO_WEB_PACKAGES=(emscripten node-acorn chromium)
+
 drimo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 drimo_install_packages() {
+  drimo_install "${DRIMO_PACKAGES[@]}"
+}
+
+drimo_install_web_packages() {
+  local packages=("${DRIMO_WEB_PACKAGES[@]}")
+  # Node 20 (or Debian's nodejs) with npm; a machine that has node from
+  # elsewhere keeps it.
+  command -v node > /dev/null || packages+=(nodejs)
+  command -v npm > /dev/null || packages+=(npm)
+  drimo_install "${packages[@]}"
+}
+
+drimo_install() {
   local missing=() package
-  for package in "${DRIMO_PACKAGES[@]}"; do
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi

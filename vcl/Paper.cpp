@@ -1,7 +1,5 @@
 #include "vcl/Paper.h"
 
-#include <algorithm>
-
 namespace vcl {
 
 const PaperSize& paperSize(Paper paper) {
@@ -12,8 +10,14 @@ const PaperSize& paperSize(Paper paper) {
 
 std::optional<Paper> paperNamed(std::string_view word) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto same = [&](std::string_view name) {
+    if (name.size() != word.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+      if (lower(word[i]) != name[i]) return false;
+    return true;
+  };
   for (const PaperSize& size : Papers)
-    if (std::ranges::equal(word, size.name, {}, lower)) return size.paper;
+    if (same(size.name)) return size.paper;
   return std::nullopt;
 }
 
