@@ -13,7 +13,8 @@ using namespace std::chrono;
 
 class ServerNotebookTest : public ServerTest {
  protected:
-  // A problem the pupil answered on a day, at 10:00 in Japan (01:00 UTC).
+  // A problem the pupil answered on a day, at 10:00 in Japan (01:00 UTC), in
+  // a second and a half.
   void answered(const std::string& pupil, int place, int dividend, int divisor, Day day,
                 bool firstTry) {
     const std::int64_t ms =
@@ -23,7 +24,7 @@ class ServerNotebookTest : public ServerTest {
         db.run("INSERT INTO drimo.problems (pupil, drill_id, place, dividend, divisor,"
                " quotient, remainder, shown_ms, first_try, answer_ms)"
                " VALUES ($1, 1, $2, $3::int, $4::int, $3::int / $4::int, $3::int % $4::int, $5,"
-               " $6, $5)",
+               " $6, 1500)",
                {pupil, std::to_string(place), std::to_string(dividend), std::to_string(divisor),
                 std::to_string(ms), firstTry ? "true" : "false"},
                cause)
@@ -37,12 +38,15 @@ TEST_F(ServerNotebookTest, ATeachersPupilsNotebookFollowsTheOwnRecordsRule) {
   const std::string teacher = addTeacher("nb_t1", "3-1");
   const std::string other = addTeacher("nb_t2", "3-2");
   std::string cause;
+  const Day first = sys_days(year(2026) / December / 10);
+  // A drill the answers below belong to, started on the first day and never
+  // ended, as the server takes such a row.
+  const std::int64_t startedMs = duration_cast<milliseconds>(first.time_since_epoch()).count();
   ASSERT_TRUE(db.run("INSERT INTO drimo.drills (pupil, id, kind, size, started_ms, started_offset,"
-                     " finished) VALUES ($1, 1, 'remainder', 10, 0, 540, true)",
-                     {pupil}, cause)
+                     " finished) VALUES ($1, 1, 'remainder', 10, $2, 540, false)",
+                     {pupil, std::to_string(startedMs)}, cause)
                   .ok())
       << cause;
-  const Day first = sys_days(year(2026) / December / 10);
   answered(pupil, 1, 27, 6, first, false);          // missed: due the next day
   answered(pupil, 2, 56, 7, first, true);           // never missed: not in the notebook
   answered(pupil, 3, 9, 3, first, false);           // missed, then right when due:
