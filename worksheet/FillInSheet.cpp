@@ -72,15 +72,9 @@ void drawAnswer(vcl::TCanvas& canvas, WorksheetState& s, std::int32_t k, const c
   drawItem(canvas, s, FontDigits, std::to_string(p.Dividend));
 
   s.PenX = p.Remainder == RowBlank ? x1 : x2;
-  const std::int32_t left = sub(s.PenX, FrameLeft);
-  const std::int32_t right = add(add(s.PenX, s.FontHeight), FrameRight);
-  const std::int32_t top = sub(place.Y, FrameTop);
-  const std::int32_t bottom = add(add(place.Y, s.FontHeight), FrameBottom);
-  canvas.MoveTo(left, top);
-  canvas.LineTo(right, top);
-  canvas.LineTo(right, bottom);
-  canvas.LineTo(left, bottom);
-  canvas.LineTo(left, top);
+  drawFrame(canvas, sub(s.PenX, FrameLeft), sub(place.Y, FrameTop),
+            add(add(s.PenX, s.FontHeight), FrameRight),
+            add(add(place.Y, s.FontHeight), FrameBottom));
 }
 
 }  // namespace

@@ -44,14 +44,8 @@ void drawQuestion(vcl::TCanvas& canvas, WorksheetState& s, std::int32_t k,
 void drawAnswer(vcl::TCanvas& canvas, WorksheetState& s, std::int32_t k, const core::TProblem& p) {
   drawFactors(canvas, s, k, p);
   drawItem(canvas, s, FontDigits, std::to_string(p.Dividend));
-  const std::int32_t left = sub(s.PenX, FrameLeft), right = add(productRight(s), FrameRight);
-  const std::int32_t top = sub(s.PenY, FrameTop),
-                     bottom = add(add(s.PenY, s.FontHeight), FrameBottom);
-  canvas.MoveTo(left, top);
-  canvas.LineTo(right, top);
-  canvas.LineTo(right, bottom);
-  canvas.LineTo(left, bottom);
-  canvas.LineTo(left, top);
+  drawFrame(canvas, sub(s.PenX, FrameLeft), sub(s.PenY, FrameTop), add(productRight(s), FrameRight),
+            add(add(s.PenY, s.FontHeight), FrameBottom));
 }
 
 }  // namespace

@@ -92,4 +92,13 @@ void drawItem(vcl::TCanvas& canvas, const WorksheetState& s, const char* fontNam
 
 void advancePen(WorksheetState& s, std::int32_t by) { s.PenX = checked::add(s.PenX, by); }
 
+void drawFrame(vcl::TCanvas& canvas, std::int32_t left, std::int32_t top, std::int32_t right,
+               std::int32_t bottom) {
+  canvas.MoveTo(left, top);
+  canvas.LineTo(right, top);
+  canvas.LineTo(right, bottom);
+  canvas.LineTo(left, bottom);
+  canvas.LineTo(left, top);
+}
+
 }  // namespace worksheet

@@ -69,4 +69,8 @@ void drawItem(vcl::TCanvas& canvas, const WorksheetState& sheet, const char* fon
 // PenX += by, within 32 bits.
 void advancePen(WorksheetState& sheet, std::int32_t by);
 
+// The frame around an answer, as four lines from its top left corner round.
+void drawFrame(vcl::TCanvas& canvas, std::int32_t left, std::int32_t top, std::int32_t right,
+               std::int32_t bottom);
+
 }  // namespace worksheet

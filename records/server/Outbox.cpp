@@ -104,6 +104,16 @@ constexpr auto I = Column::Integer;
 constexpr auto T = Column::Text;
 constexpr auto B = Column::Boolean;
 
+// Takes a batch's items out of the outbox, inside the caller's transaction.
+bool removeItems(Statement& remove, const Batch& batch, Database& db, std::string& cause) {
+  for (const OutboxItem& item : batch.items)
+    if (!remove.bind(1, item.drill).bind(2, std::int64_t{item.place}).run()) {
+      cause = db.lastError();
+      return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Outbox> Outbox::open(const std::string& path, std::string& cause) {
@@ -200,11 +210,7 @@ bool Outbox::sent(const Batch& batch, const Moment& at, std::string& cause) {
   if (!remove || !note) return false;
   Transaction transaction(db_);
   if (!transaction.begin(cause)) return false;
-  for (const OutboxItem& item : batch.items)
-    if (!remove.bind(1, item.drill).bind(2, std::int64_t{item.place}).run()) {
-      cause = db_.lastError();
-      return false;
-    }
+  if (!removeItems(remove, batch, db_, cause)) return false;
   if (!note.bind(1, at.ms).bind(2, batch.rows).run()) {
     cause = db_.lastError();
     return false;
@@ -217,11 +223,7 @@ bool Outbox::drop(const Batch& batch, std::string& cause) {
   if (!remove) return false;
   Transaction transaction(db_);
   if (!transaction.begin(cause)) return false;
-  for (const OutboxItem& item : batch.items)
-    if (!remove.bind(1, item.drill).bind(2, std::int64_t{item.place}).run()) {
-      cause = db_.lastError();
-      return false;
-    }
+  if (!removeItems(remove, batch, db_, cause)) return false;
   return transaction.commit(cause);
 }
 

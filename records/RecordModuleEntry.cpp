@@ -1,11 +1,10 @@
 // The learning record's module of the pupil's window (drimo-record.so): the
 // recorder, the review's reading of the notebook and the helper that sends,
 // with SQLite, opened once the window's first frame is on screen.
-#include "records/RecordModule.h"
-
 #include <memory>
 
 #include "records/DueReviews.h"
+#include "records/RecordModule.h"
 #include "records/Recorder.h"
 #include "records/server/SendingProcess.h"
 

@@ -1,8 +1,7 @@
 // The printing module of the pupil's window (drimo-printing.so): the system
 // printer and its dialog, with Qt PrintSupport, opened on the first print.
-#include "qt/PrintingModule.h"
-
 #include "qt/PrinterSystem.h"
+#include "qt/PrintingModule.h"
 
 namespace {
 
