@@ -230,14 +230,16 @@ LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 $fn$;
 
 -- The session's role, to become for this transaction: refused (SQLSTATE
--- 28000) when the session has ended or is not of the kind wanted.
+-- 28000) when the session has ended or is not of the kind wanted (NULL:
+-- either kind).
 CREATE OR REPLACE FUNCTION drimo.session_role(token_hash bytea, wanted text) RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
   person name;
 BEGIN
   SELECT s.role INTO person FROM drimo.web_sessions s
-   WHERE s.token_hash = session_role.token_hash AND s.ended IS NULL AND s.kind = wanted;
+   WHERE s.token_hash = session_role.token_hash AND s.ended IS NULL
+     AND (wanted IS NULL OR s.kind = wanted);
   IF person IS NULL THEN
     RAISE EXCEPTION USING ERRCODE = 'invalid_authorization_specification',
       MESSAGE = 'no such session';
