@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include "records/server/LoginCode.h"
+#include "records/server/LoginHash.h"
 #include "server/SessionToken.h"
 
 namespace server {
