@@ -12,7 +12,7 @@ namespace {
 constexpr int KeepAliveSeconds = 5;
 constexpr std::size_t KeepAliveRequests = 100;
 // Each read and write of a socket: a client that stops sending is let go.
-constexpr int ReadSeconds = 5;
+constexpr int ReadSeconds = 3;
 constexpr int WriteSeconds = 10;
 
 }  // namespace

@@ -20,7 +20,7 @@ struct ServerSettings {
   std::string behindProxy;      // the proxy's address, trusted for X-Forwarded-For
   std::map<std::string, std::string> database;  // libpq's keywords
   std::string passwordFile;
-  int threads = 32;             // requests served at once
+  int threads = 64;             // connections served at once
   int connections = 8;          // connections to PostgreSQL, shared by the threads
 };
 
