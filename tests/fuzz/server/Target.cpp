@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a session cookie given without a database", answer);
     const std::size_t body = answer.find("\r\n\r\n");
     const bool json = answer.find("Content-Type: application/json") < body;
-    if (answer[9] >= '4' && json)
+    // (A HEAD's answer has the headers alone.)
+    if (answer[9] >= '4' && json && answer.size() > body + 4)
       check(answer.find("{\"error\":", body) == body + 4, "an error that is not the API's", answer);
   }
   return 0;
