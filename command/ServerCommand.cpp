@@ -222,8 +222,9 @@ int addPupil(const Call& call) {
   if (!parsed || !db) return ignored;
   // A pupil added again (moved to another class) keeps the card it has.
   std::string cause;
-  const records::server::Result has = db->run(
-      "SELECT count(*) FROM drimo.login_cards WHERE pupil = $1 AND revoked IS NULL", {parsed->name}, cause);
+  const records::server::Result has =
+      db->run("SELECT count(*) FROM drimo.login_cards WHERE pupil = $1 AND revoked IS NULL",
+              {parsed->name}, cause);
   if (has.ok() && has.integer(0, 0) > 0) {
     call.out << "login card unchanged (new-card makes another)\n";
     return Done;

@@ -19,7 +19,9 @@ constexpr int WriteSeconds = 10;
 
 void configure(httplib::Server& http, const Routes& routes) {
   const int threads = routes.settings.threads;
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  http.new_task_queue = [threads] {
+    return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+  };
   http.set_keep_alive_timeout(KeepAliveSeconds);
   http.set_keep_alive_max_count(KeepAliveRequests);
   http.set_read_timeout(ReadSeconds);

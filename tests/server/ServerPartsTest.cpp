@@ -61,7 +61,10 @@ TEST(JsonTextTest, ReadsFlatObjectsOfStringsStrictly) {
                           "{\"a\":\"\\ud800\"}", "{\"a\":\"\\ud800 \\udc00\"}", "{\"a\":\"x\"",
                           "{\"a\":\"\xff\"}", "{\"a\":\"tab\there\"}", "{\"a\" \"x\"}"})
     EXPECT_FALSE(readStringObject(bad, cause)) << bad;
-  EXPECT_EQ(jsonString("a\"\\\n<\xff" "た"), "\"a\\\"\\\\\\u000a\\u003c\xEF\xBF\xBD" "た\"");
+  EXPECT_EQ(jsonString("a\"\\\n<\xff"
+                       "た"),
+            "\"a\\\"\\\\\\u000a\\u003c\xEF\xBF\xBD"
+            "た\"");
 }
 
 TEST(SessionTokenTest, CookiesCarryOnlyATokenOfTheRightShape) {
@@ -74,8 +77,9 @@ TEST(SessionTokenTest, CookiesCarryOnlyATokenOfTheRightShape) {
   EXPECT_FALSE(sessionToken("drimo_session=" + token->substr(1) + "'"));
   EXPECT_FALSE(sessionToken("xdrimo_session=" + *token));
   EXPECT_EQ(tokenHash("abc").substr(0, 10), "\\xba7816bf");
-  EXPECT_EQ(formFields("token=ab%2F+c&class=3-2&pupil="),
-            (std::map<std::string, std::string>{{"class", "3-2"}, {"pupil", ""}, {"token", "ab/ c"}}));
+  EXPECT_EQ(
+      formFields("token=ab%2F+c&class=3-2&pupil="),
+      (std::map<std::string, std::string>{{"class", "3-2"}, {"pupil", ""}, {"token", "ab/ c"}}));
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ struct Teacher {
 class WebServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"DRIMO_SERVER_URL", "DRIMO_PG", "DRIMO_TEST_PUPILS", "DRIMO_TEST_TEACHERS"})
+    for (const char* name :
+         {"DRIMO_SERVER_URL", "DRIMO_PG", "DRIMO_TEST_PUPILS", "DRIMO_TEST_TEACHERS"})
       if (!std::getenv(name) || !*std::getenv(name))
         GTEST_SKIP() << "no web server to test against: " << name
                      << " is not set (.ci/server-check sets it)";
@@ -88,23 +89,26 @@ class WebServerTest : public ::testing::Test {
     return cookieOf(result);
   }
   std::string loginTeacher(const Teacher& teacher) {
-    const auto result = post("/api/login/teacher", "{\"role\":\"" + teacher.role +
-                                                       "\",\"password\":\"" + teacher.password + "\"}");
+    const auto result =
+        post("/api/login/teacher",
+             "{\"role\":\"" + teacher.role + "\",\"password\":\"" + teacher.password + "\"}");
     EXPECT_TRUE(result && result->status == 200) << (result ? result->body : "no answer");
     return cookieOf(result);
   }
 
-  std::int64_t count(const std::string& sql, const std::vector<std::optional<std::string>>& values) {
+  std::int64_t count(const std::string& sql,
+                     const std::vector<std::optional<std::string>>& values) {
     std::string cause;
     const records::server::Result result = admin.run(sql, values, cause);
     EXPECT_TRUE(result.ok()) << cause;
     return result.integer(0, 0);
   }
   std::int64_t rowsOf(const std::string& pupil, std::int64_t drill) {
-    return count("SELECT (SELECT count(*) FROM drimo.drills WHERE pupil = $1 AND id = $2)"
-                 " + (SELECT count(*) FROM drimo.problems WHERE pupil = $1 AND drill_id = $2)"
-                 " + (SELECT count(*) FROM drimo.wrong_digits WHERE pupil = $1 AND drill_id = $2)",
-                 {pupil, std::to_string(drill)});
+    return count(
+        "SELECT (SELECT count(*) FROM drimo.drills WHERE pupil = $1 AND id = $2)"
+        " + (SELECT count(*) FROM drimo.problems WHERE pupil = $1 AND drill_id = $2)"
+        " + (SELECT count(*) FROM drimo.wrong_digits WHERE pupil = $1 AND drill_id = $2)",
+        {pupil, std::to_string(drill)});
   }
 
   // A finished drill of three problems an hour ago (UTC, so its day is the
@@ -116,8 +120,8 @@ class WebServerTest : public ::testing::Test {
     records::server::BatchRows rows;
     rows.drills.push_back({id, "even", 3, started, 0, started + 30000, 0, true, 2, 1, 66, 30});
     for (int place = 1; place <= 3; ++place)
-      rows.problems.push_back({id, place, 9 * place, 9, place, 0, started + place * 5000,
-                               place != 2, 4000});
+      rows.problems.push_back(
+          {id, place, 9 * place, 9, place, 0, started + place * 5000, place != 2, 4000});
     rows.wrongDigits.push_back({id, 2, 1, "quotient", 7, 1500});
     return rows;
   }

@@ -126,7 +126,8 @@ TEST_F(WebServerTest, RefusedLogins) {
       {"a wrong password", "/api/login/teacher",
        "{\"role\":\"" + teachers[0].role + "\",\"password\":\"not-it\"}", "same", 401},
       {"a pupil as a teacher", "/api/login/teacher",
-       "{\"role\":\"" + pupils[0].role + "\",\"password\":\"" + teachers[0].password + "\"}", "same", 401},
+       "{\"role\":\"" + pupils[0].role + "\",\"password\":\"" + teachers[0].password + "\"}",
+       "same", 401},
       {"a teacher's password for another", "/api/login/teacher",
        "{\"role\":\"" + teachers[1].role + "\",\"password\":\"" + teachers[0].password + "\"}",
        "same", 401},
@@ -237,9 +238,10 @@ TEST_F(WebServerTest, ABatchCutMidBodyLeavesNothingAndGoesWholeAfter) {
 TEST_F(WebServerTest, AConnectionToTheDatabaseCutIsOpenedAgain) {
   const std::string cookie = loginCard(pupils[1].code);
   // Every connection the server holds, cut as a restart would.
-  count("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
-        " WHERE application_name = $1",
-        {std::string("drimo-server")});
+  count(
+      "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
+      " WHERE application_name = $1",
+      {std::string("drimo-server")});
   const auto rows = drill();
   int status = 0;
   for (int attempt = 0; attempt < 5 && status != 200; ++attempt) {
@@ -271,7 +273,8 @@ TEST_F(WebServerTest, ASessionReadsAndWritesItsOwnPupilsRowsAlone) {
     EXPECT_TRUE(result && result->status == 200) << (result ? result->body : "no answer");
     std::smatch found;
     const std::string body = result ? result->body : "";
-    return std::regex_search(body, found, std::regex("\"drills\":([0-9]+)")) ? std::stoi(found[1]) : -1;
+    return std::regex_search(body, found, std::regex("\"drills\":([0-9]+)")) ? std::stoi(found[1])
+                                                                             : -1;
   };
   const std::string readerCookie = loginCard(reader.code);
   EXPECT_EQ(drillsSeen(other.role, readerCookie), 0);
@@ -304,25 +307,30 @@ TEST_F(WebServerTest, TheTeacherSeesTheClassAndEndsAPupilsSession) {
             std::string::npos);
 
   std::smatch token;
-  ASSERT_TRUE(std::regex_search(page->body, token, std::regex("name=\"token\" value=\"([0-9a-f]+)\"")));
+  ASSERT_TRUE(
+      std::regex_search(page->body, token, std::regex("name=\"token\" value=\"([0-9a-f]+)\"")));
   const std::string pupilCookie = loginCard(own.back().code);
   const std::string form = "token=" + std::string(token[1]) + "&class=" + teacher.className +
                            "&pupil=" + own.back().role;
   // Without the token, or from another site, nothing ends.
-  EXPECT_EQ(statusOf(post("/teacher/end-sessions", "class=" + teacher.className + "&pupil=" + own.back().role,
-                 cookie, "same", "application/x-www-form-urlencoded")), 403);
+  EXPECT_EQ(statusOf(post("/teacher/end-sessions",
+                          "class=" + teacher.className + "&pupil=" + own.back().role, cookie,
+                          "same", "application/x-www-form-urlencoded")),
+            403);
   EXPECT_EQ(statusOf(post("/teacher/end-sessions", form, cookie, "https://evil.example",
                           "application/x-www-form-urlencoded")),
             403);
   EXPECT_EQ(statusOf(get("/api/me", pupilCookie)), 200);
-  const auto ended = post("/teacher/end-sessions", form, cookie, "same", "application/x-www-form-urlencoded");
+  const auto ended =
+      post("/teacher/end-sessions", form, cookie, "same", "application/x-www-form-urlencoded");
   ASSERT_TRUE(ended);
   EXPECT_EQ(ended->status, 303);
   EXPECT_EQ(statusOf(get("/api/me", pupilCookie)), 401);
   // The teacher may not end another class's pupils' sessions.
   const std::string otherCookie = loginCard(others[0].code);
   post("/teacher/end-sessions",
-       "token=" + std::string(token[1]) + "&class=" + others[0].className + "&pupil=" + others[0].role,
+       "token=" + std::string(token[1]) + "&class=" + others[0].className +
+           "&pupil=" + others[0].role,
        cookie, "same", "application/x-www-form-urlencoded");
   EXPECT_EQ(statusOf(get("/api/me", otherCookie)), 200);
   // Logged out, the session is gone.
@@ -335,8 +343,9 @@ TEST_F(WebServerTest, ABodyThatNeverEndsDoesNotHoldTheServer) {
   for (int i = 0; i < 4; ++i) {
     stalled.push_back(std::make_unique<RawClient>(url));
     ASSERT_TRUE(stalled.back()->connected());
-    stalled.back()->send("POST /api/batch HTTP/1.1\r\nHost: x\r\nOrigin: " + url +
-                         "\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n{\"dri");
+    stalled.back()->send(
+        "POST /api/batch HTTP/1.1\r\nHost: x\r\nOrigin: " + url +
+        "\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n{\"dri");
   }
   const auto start = std::chrono::steady_clock::now();
   const auto me = get("/api/me");

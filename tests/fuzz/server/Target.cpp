@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool closed = false;
   for (int request = 0; request < 4 && !closed && !stream.drained(); ++request) {
     const std::size_t before = stream.output.size();
-    const bool read = fixture->http.process_request(stream, request == 3, closed, [](httplib::Request&) {});
+    const bool read =
+        fixture->http.process_request(stream, request == 3, closed, [](httplib::Request&) {});
     const std::string answer = stream.output.substr(before);
     if (answer.empty()) {
       check(!read, "a request read without an answer", answer);

@@ -18,8 +18,8 @@ class ServerWebGatewayTest : public ServerTest {
     const std::unique_ptr<char, void (*)(void*)> hashed(
         PQencryptPasswordConn(db.handle(), "not-used", name.c_str(), nullptr), PQfreemem);
     std::string cause;
-    EXPECT_TRUE(db.run("SELECT drimo.add_web_role($1, $2)", {name, std::string(hashed.get())}, cause)
-                    .ok())
+    EXPECT_TRUE(
+        db.run("SELECT drimo.add_web_role($1, $2)", {name, std::string(hashed.get())}, cause).ok())
         << cause;
     return name;
   }
@@ -42,7 +42,8 @@ TEST_F(ServerWebGatewayTest, TheWebRoleBecomesPupilsAndTeachersAndSeesNothingOfI
   for (const char* table : {"drills", "pupils", "login_cards", "web_sessions", "login_failures"})
     EXPECT_FALSE(runs(web, {std::string("SELECT count(*) FROM drimo.") + table})) << table;
   for (const std::string& person : {pupil, teacher})
-    EXPECT_TRUE(runs(web, {"SET LOCAL ROLE " + quoted(person), "SELECT count(*) FROM drimo.drills"}))
+    EXPECT_TRUE(
+        runs(web, {"SET LOCAL ROLE " + quoted(person), "SELECT count(*) FROM drimo.drills"}))
         << person;
   EXPECT_FALSE(runs(web, {"SET LOCAL ROLE postgres"}));
   // The groups are reached through their members, and see nobody's rows.
