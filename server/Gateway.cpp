@@ -106,7 +106,10 @@ Outcome Gateway::openSession(Connection& db, const std::string& role, const std:
 Outcome Gateway::loginCard(const std::string& typed, const std::string& address, Person& person) {
   const auto code = records::server::parseCode(typed);
   return withConnection([&](Connection& db) -> Outcome {
-    const std::string subject = code ? "card:" + std::to_string(code->card) : "card:unreadable";
+    // What is no code at all counts against the address alone, never
+    // against anyone's card.
+    const std::string subject =
+        code ? "card:" + std::to_string(code->card) : "unreadable:" + address;
     if (Outcome wait = waitBeforeLogin(db, address, subject); !wait.ok()) return wait;
     if (!code) {
       loginFailed(db, address, subject);
