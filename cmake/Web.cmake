@@ -54,8 +54,8 @@ target_link_libraries(drimo_drill PUBLIC drimo_core drimo_vcl)
 # The desktop window opens its record and its printing as modules with
 # dlopen; the browser links the record itself.
 drimo_library(drimo_files files EXCLUDE files/Modules.cpp)
-drimo_library(drimo_records records EXCLUDE records/WindowRecord.cpp
-              records/RecordModuleEntry.cpp)
+drimo_library(drimo_records records records/server/BatchJson.cpp records/server/LoginCode.cpp
+              EXCLUDE records/WindowRecord.cpp records/RecordModuleEntry.cpp)
 target_link_libraries(drimo_records PUBLIC drimo_core drimo_files drimo_sqlite)
 drimo_library(drimo_worksheet worksheet)
 target_link_libraries(drimo_worksheet PUBLIC drimo_core drimo_vcl)

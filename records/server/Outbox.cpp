@@ -1,6 +1,5 @@
-// A batch goes as one INSERT a table: each column's values as one array
-// parameter, unnested by the server, so the server's per-statement work
-// (the class page's fact counts) is done once a batch, not once a row.
+// The outbox names the rows that wait by drill and place; a batch reads
+// them from the record as the server's rows.
 #include "records/server/Outbox.h"
 
 #include <unistd.h>
@@ -11,27 +10,9 @@
 
 namespace records::server {
 
-const ServerInsert ServerInserts[3] = {
-    {"drimo_drills",
-     "INSERT INTO drimo.drills (id, kind, size, started_ms, started_offset, ended_ms, "
-     "ended_offset, finished, first_try, mistakes, rate, seconds) "
-     "SELECT * FROM unnest($1::bigint[], $2::text[], $3::int[], $4::bigint[], $5::int[], "
-     "$6::bigint[], $7::int[], $8::boolean[], $9::int[], $10::int[], $11::int[], $12::int[]) "
-     "ON CONFLICT DO NOTHING"},
-    {"drimo_problems",
-     "INSERT INTO drimo.problems (drill_id, place, dividend, divisor, quotient, remainder, "
-     "shown_ms, first_try, answer_ms) "
-     "SELECT * FROM unnest($1::bigint[], $2::int[], $3::int[], $4::int[], $5::int[], $6::int[], "
-     "$7::bigint[], $8::boolean[], $9::bigint[]) ON CONFLICT DO NOTHING"},
-    {"drimo_wrong_digits",
-     "INSERT INTO drimo.wrong_digits (drill_id, place, seq, cell, digit, at_ms) "
-     "SELECT * FROM unnest($1::bigint[], $2::int[], $3::int[], $4::text[], $5::int[], "
-     "$6::bigint[]) ON CONFLICT DO NOTHING"},
-};
-
 namespace {
 
-enum Sql { Items, DrillRow, ProblemRow, WrongDigitRows, Remove, NoteSent, NoteFault, Count, State };
+enum Sql { Items, DrillSelect, ProblemSelect, WrongDigitSelect, Remove, NoteSent, NoteFault, Count, State };
 
 constexpr const char* Statements[] = {
     "SELECT drill_id, place FROM outbox LIMIT ?1",
@@ -50,59 +31,31 @@ constexpr const char* Statements[] = {
     "SELECT last_sent_ms, sent_rows, last_fault_ms, last_fault FROM outbox_state",
 };
 
-// How a column of the record becomes an element of the server's array.
-enum class Column { Integer, Text, Boolean };
+// The record's rows as the server's, column by column as the statements
+// above select them.
+DrillRow drillRow(const Statement& s) {
+  return {s.integer(0),         s.text(1),           s.integer(2),
+          s.integer(3),         s.integer(4),        s.optionalInteger(5),
+          s.optionalInteger(6), s.integer(7) != 0,   s.optionalInteger(8),
+          s.optionalInteger(9), s.optionalInteger(10), s.optionalInteger(11)};
+}
 
-// The rows of one table, column by column, as PostgreSQL array literals.
-class Rows {
- public:
-  Rows(int which, std::initializer_list<Column> columns)
-      : which_(which), kinds_(columns), arrays_(columns.size(), "{") {}
+ProblemRow problemRow(const Statement& s) {
+  const std::optional<std::int64_t> firstTry = s.optionalInteger(7);
+  return {s.integer(0),
+          s.integer(1),
+          s.integer(2),
+          s.integer(3),
+          s.integer(4),
+          s.integer(5),
+          s.integer(6),
+          firstTry ? std::optional<bool>(*firstTry != 0) : std::nullopt,
+          s.optionalInteger(8)};
+}
 
-  void add(const Statement& row) {
-    for (std::size_t column = 0; column < kinds_.size(); ++column) {
-      std::string& array = arrays_[column];
-      if (count_ > 0) array += ',';
-      array += element(row, static_cast<int>(column), kinds_[column]);
-    }
-    ++count_;
-  }
-  std::int64_t count() const { return count_; }
-
-  // One statement for all the rows; none without rows.
-  void appendTo(std::vector<Step>& steps) const {
-    if (count_ == 0) return;
-    Step step{ServerInserts[which_].name, {}, {}};
-    for (const std::string& array : arrays_) step.values.push_back(array + '}');
-    steps.push_back(std::move(step));
-  }
-
- private:
-  static std::string element(const Statement& row, int column, Column kind) {
-    if (kind == Column::Text) {
-      // Quoted, so that no text is taken for NULL; " and \ escaped.
-      std::string quoted = "\"";
-      for (char c : row.text(column)) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        quoted += c;
-      }
-      return quoted + '"';
-    }
-    const std::optional<std::int64_t> number = row.optionalInteger(column);
-    if (!number) return "NULL";
-    if (kind == Column::Boolean) return *number ? "t" : "f";
-    return std::to_string(*number);
-  }
-
-  int which_;
-  std::vector<Column> kinds_;
-  std::vector<std::string> arrays_;
-  std::int64_t count_ = 0;
-};
-
-constexpr auto I = Column::Integer;
-constexpr auto T = Column::Text;
-constexpr auto B = Column::Boolean;
+WrongDigitRow wrongDigitRow(const Statement& s) {
+  return {s.integer(0), s.integer(1), s.integer(2), s.text(3), s.integer(4), s.integer(5)};
+}
 
 // Takes a batch's items out of the outbox, inside the caller's transaction.
 bool removeItems(Statement& remove, const Batch& batch, Database& db, std::string& cause) {
@@ -156,36 +109,37 @@ bool Outbox::read(std::size_t limit, Batch& batch, std::string& cause) {
 bool Outbox::readItems(std::vector<OutboxItem> items, Batch& batch, std::string& cause) {
   batch = {};
   batch.items = std::move(items);
-  Statement& drill = statement(DrillRow, cause);
-  Statement& problem = statement(ProblemRow, cause);
-  Statement& digits = statement(WrongDigitRows, cause);
+  Statement& drill = statement(DrillSelect, cause);
+  Statement& problem = statement(ProblemSelect, cause);
+  Statement& digits = statement(WrongDigitSelect, cause);
   if (!drill || !problem || !digits) return false;
   // One read transaction, so the rows match the items.
   if (!db_.exec("BEGIN", cause)) return false;
   // A row not found means it is gone (the record was forgotten); a read
   // that failed must not be taken for that, or its item would be dropped.
   bool failed = false;
-  const auto rows = [&](Statement& s, Rows* into) {
-    while (s.step())
-      if (into) into->add(s);
+  const auto rows = [&](Statement& s, auto add) {
+    while (s.step()) add(s);
     failed = failed || !s.done();
     s.reset();
   };
-  Rows drills(0, {I, T, I, I, I, I, I, B, I, I, I, I});
-  Rows problems(1, {I, I, I, I, I, I, I, B, I});
-  Rows wrongDigits(2, {I, I, I, T, I, I});
+  BatchRows& content = batch.content;
   for (const OutboxItem& item : batch.items) {
     if (failed) break;
     if (item.place == 0) {
       drill.bind(1, item.drill);
-      rows(drill, &drills);
+      rows(drill, [&](const Statement& s) { content.drills.push_back(drillRow(s)); });
       continue;
     }
-    const std::int64_t before = problems.count();
+    const std::size_t before = content.problems.size();
     problem.bind(1, item.drill).bind(2, std::int64_t{item.place});
-    rows(problem, &problems);
+    rows(problem, [&](const Statement& s) { content.problems.push_back(problemRow(s)); });
+    // A problem that is gone takes its wrong digits with it.
+    const bool there = content.problems.size() > before;
     digits.bind(1, item.drill).bind(2, std::int64_t{item.place});
-    rows(digits, problems.count() > before ? &wrongDigits : nullptr);
+    rows(digits, [&](const Statement& s) {
+      if (there) content.wrongDigits.push_back(wrongDigitRow(s));
+    });
   }
   if (failed) {
     cause = db_.lastError();
@@ -196,10 +150,9 @@ bool Outbox::readItems(std::vector<OutboxItem> items, Batch& batch, std::string&
   }
   std::string ignored;
   db_.exec("COMMIT", ignored);
-  batch.rows = drills.count() + problems.count() + wrongDigits.count();
-  // Drills first: a problem whose drill is there is counted at once.
+  batch.rows = content.count();
   batch.steps.push_back({{}, "BEGIN", {}});
-  for (const Rows* rows : {&drills, &problems, &wrongDigits}) rows->appendTo(batch.steps);
+  for (Step& step : insertSteps(content)) batch.steps.push_back(std::move(step));
   batch.steps.push_back({{}, "COMMIT", {}});
   return true;
 }

@@ -11,16 +11,10 @@
 
 #include "records/Database.h"
 #include "records/Events.h"
+#include "records/server/BatchJson.h"
 #include "records/server/Connection.h"
 
 namespace records::server {
-
-// The server's statements, prepared once a connection under these names.
-struct ServerInsert {
-  const char* name;
-  const char* sql;
-};
-extern const ServerInsert ServerInserts[3];
 
 struct OutboxItem {
   std::int64_t drill = 0;
@@ -29,6 +23,7 @@ struct OutboxItem {
 
 struct Batch {
   std::vector<OutboxItem> items;
+  BatchRows content;        // the items' rows
   std::vector<Step> steps;  // BEGIN, an insert a table, COMMIT
   std::int64_t rows = 0;    // the rows the inserts carry
 };
