@@ -187,7 +187,7 @@ bool parseSettings(const std::string& text, const std::string& source, Settings&
     if (key == std::end(Keys)) {
       fault = "unknown setting \"" + name +
               "\" (known: host, port, database, role, service, sslmode, sslrootcert, class, "
-              "password_file, group_passwords)";
+              "password_file, group_passwords, web_address)";
       return false;
     }
     if (value.empty() || !key->valid(value)) {
@@ -213,7 +213,7 @@ bool parseSettings(const std::string& text, const std::string& source, Settings&
         settings.groupPasswords = value;
         break;
       case Target::WebAddress:
-        settings.webAddress = *value;
+        settings.webAddress = value;
         break;
     }
     return true;

@@ -98,7 +98,7 @@ TEST(LoginCards, TheQrCodeOnThePageReadsBackAsTheAddress) {
   EXPECT_EQ(read.readAllStandardOutput().trimmed().toStdString(), address);
 }
 
-class CardsOnServer : public records::server::testing::ServerTest {
+class ServerLoginCards : public records::server::testing::ServerTest {
  protected:
   void SetUp() override {
     ServerTest::SetUp();
@@ -127,7 +127,7 @@ class CardsOnServer : public records::server::testing::ServerTest {
   }
 };
 
-TEST_F(CardsOnServer, ATeacherMakesNewCodesForOwnClassOnly) {
+TEST_F(ServerLoginCards, ATeacherMakesNewCodesForOwnClassOnly) {
   const std::string teacher = addTeacher("cards_t", "3-2");
   const std::string taro = addPupil("cards_taro", "3-2");
   const std::string hana = addPupil("cards_hana", "3-2");
