@@ -323,6 +323,7 @@ void runShell(const char* variable) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
   const std::optional<Options> parsed = parse(argc, argv);
   if (!parsed)
     return fail(
