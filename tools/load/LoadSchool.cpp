@@ -300,6 +300,15 @@ class School {
   std::vector<Pupil>& pupils_;
 };
 
+// A generator of its own for each worker of each round, seeded apart: two
+// rounds drawing the same drill ids for a pupil would send a drill the
+// server already has, and the count of rows taken would be wrong.
+std::mt19937_64 newRandom() {
+  std::random_device device;
+  std::seed_seq seed{device(), device(), device(), device()};
+  return std::mt19937_64(seed);
+}
+
 httplib::Client client(const Options& o) {
   httplib::Client c(o.url);
   c.set_keep_alive(true);
@@ -397,9 +406,9 @@ int main(int argc, char** argv) {
   std::atomic<bool> late{false};  // the timetable fell behind by a second
   std::vector<std::thread> workers;
   for (int w = 0; w < o.workers; ++w)
-    workers.emplace_back([&, w] {
+    workers.emplace_back([&] {
       auto c = client(o);
-      std::mt19937_64 random(static_cast<std::uint64_t>(w) * 7919 + 1);
+      std::mt19937_64 random = newRandom();
       for (;;) {
         Due due;
         {
@@ -466,7 +475,7 @@ int main(int argc, char** argv) {
     for (int w = 0; w < flatCount; ++w)
       flatWorkers.emplace_back([&, w] {
         auto c = client(o);
-        std::mt19937_64 random(static_cast<std::uint64_t>(w) * 104729 + 3);
+        std::mt19937_64 random = newRandom();
         for (std::size_t i = static_cast<std::size_t>(w); Clock::now() < flatEnd;) {
           Pupil& pupil = pupils[i];
           BatchRows batch;
