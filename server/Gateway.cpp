@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <cstdio>
+
 #include "records/server/BatchJson.h"
 #include "records/server/LoginCode.h"
 #include "records/server/LoginHash.h"
@@ -154,9 +156,15 @@ Outcome Gateway::loginTeacher(const std::string& role, const std::string& passwo
     }
     const bool asked = PQconnectionUsedPassword(teacher.handle()) == 1;
     teacher.close();
-    if (!asked)
-      return {500, "the database lets " + role +
-                       " in without a password: pg_hba.conf must ask for one (scram-sha-256)"};
+    if (!asked) {
+      // No password was checked, so none is taken as right; the IT person
+      // reads why in the journal.
+      std::fprintf(stderr,
+                   "drimo-server: the database lets %s in without a password, so it cannot log "
+                   "in as a teacher here: pg_hba.conf must ask for one (scram-sha-256)\n",
+                   role.c_str());
+      return {401, "no password was asked for " + role};
+    }
     Outcome opened = openSession(db, role, "teacher", person);
     if (opened.status == 401) return {403, role + " is not a teacher here"};
     return opened;
