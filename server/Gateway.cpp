@@ -107,29 +107,38 @@ Outcome Gateway::openSession(Connection& db, const std::string& role, const std:
 
 Outcome Gateway::loginCard(const std::string& typed, const std::string& address, Person& person) {
   const auto code = records::server::parseCode(typed);
-  return withConnection([&](Connection& db) -> Outcome {
-    // What is no code at all counts against the address alone, never
-    // against anyone's card.
-    const std::string subject =
-        code ? "card:" + std::to_string(code->card) : "unreadable:" + address;
+  // What is no code at all counts against the address alone, never against
+  // anyone's card.
+  const std::string subject = code ? "card:" + std::to_string(code->card) : "unreadable:" + address;
+  std::string pupil;
+  records::server::CodeHash stored;
+  Outcome found = withConnection([&](Connection& db) -> Outcome {
     if (Outcome wait = waitBeforeLogin(db, address, subject); !wait.ok()) return wait;
-    if (!code) {
-      loginFailed(db, address, subject);
-      return {401, "not a card's code"};
-    }
+    if (!code) return {};
     std::string cause;
     const Result card = db.run("SELECT pupil, salt, hash, iterations FROM drimo.card_secret($1)",
                                {std::to_string(code->card)}, cause);
     if (!card.ok()) return failure(db, card.state(), cause);
-    const bool matches =
-        card.rows() == 1 && records::server::secretMatches(
-                                code->secret, {fromHex(card.text(0, 1)), fromHex(card.text(0, 2)),
-                                               static_cast<int>(card.integer(0, 3))});
+    if (card.rows() == 1) {
+      pupil = card.text(0, 0);
+      stored = {fromHex(card.text(0, 1)), fromHex(card.text(0, 2)),
+                static_cast<int>(card.integer(0, 3))};
+    }
+    return {};
+  });
+  if (!found.ok()) return found;
+  // The secret's hash is the slow part of a login, on purpose: worked out
+  // with no connection held, so a class logging in at once does not queue
+  // for the database. A card that is not there costs the same time.
+  if (stored.hash.empty()) stored = {std::string(16, '\0'), std::string(32, '\0'), 20000};
+  const bool matches =
+      code && records::server::secretMatches(code->secret, stored) && !pupil.empty();
+  return withConnection([&](Connection& db) -> Outcome {
     if (!matches) {
       loginFailed(db, address, subject);
-      return {401, "no card in use has this code"};
+      return {401, code ? "no card in use has this code" : "not a card's code"};
     }
-    return openSession(db, card.text(0, 0), "pupil", person);
+    return openSession(db, pupil, "pupil", person);
   });
 }
 
