@@ -55,7 +55,7 @@ std::string defaultCardsPdf(const CardsRequest& request) {
 std::variant<CardsRequest, HelpRequest, UsageError> parseCardsArguments(
     const std::vector<std::string>& args) {
   CardsRequest request;
-  bool toFile = false, toPrinter = false;
+  bool toFile = false, toPrinter = false, force = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     const auto value = [&](std::string& into) {
@@ -75,12 +75,10 @@ std::variant<CardsRequest, HelpRequest, UsageError> parseCardsArguments(
     } else if (name == "-o" || name == "--output") {
       PdfFile pdf;
       wrong = value(pdf.path);
-      if (const auto* before = std::get_if<PdfFile>(&request.destination))
-        pdf.replaceReadOnly = before->replaceReadOnly;
       request.destination = pdf;
       toFile = true;
     } else if (name == "--force") {
-      if (auto* pdf = std::get_if<PdfFile>(&request.destination)) pdf->replaceReadOnly = true;
+      force = true;
     } else if (name == "--printer") {
       PrinterQueue queue;
       if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) queue.name = args[++i];
@@ -101,6 +99,9 @@ std::variant<CardsRequest, HelpRequest, UsageError> parseCardsArguments(
   }
   if (request.className.empty()) return UsageError{"login-cards には --class CLASS が要ります"};
   if (toFile && toPrinter) return UsageError{"-o と --printer はいっしょに使えません"};
+  if (force && toPrinter)
+    return UsageError{"--force は PDF ファイルのためのもので、--printer には使えません"};
+  if (force) std::get<PdfFile>(request.destination).replaceReadOnly = true;
   return request;
 }
 

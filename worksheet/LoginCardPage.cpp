@@ -100,7 +100,9 @@ int fittedHeight(const std::string& text, int width, int height) {
       halves += 2;
   }
   if (halves == 0 || width <= 0) return height;
-  return static_cast<int>(std::min<long>(height, 2L * width / halves));
+  // A name too long for any size is still drawn, a pixel high, never at the
+  // font's default size.
+  return static_cast<int>(std::max<long>(1, std::min<long>(height, 2L * width / halves)));
 }
 
 void printLoginCards(vcl::TPrinter& printer, const std::vector<LoginCard>& cards) {

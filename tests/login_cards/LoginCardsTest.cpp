@@ -26,7 +26,7 @@ TEST(LoginCards, ReadsItsCommandLine) {
     return r ? std::optional<CardsRequest>(*r) : std::nullopt;
   };
   const auto one =
-      request({"--class", "3-2", "--pupil", "taro", "-o", "c.pdf", "--force", "--yes"});
+      request({"--force", "--class", "3-2", "--pupil", "taro", "-o", "c.pdf", "--yes"});
   ASSERT_TRUE(one);
   EXPECT_EQ(one->className, "3-2");
   EXPECT_EQ(one->pupil, "taro");
@@ -47,7 +47,8 @@ TEST(LoginCards, ReadsItsCommandLine) {
                                                 {"--class", ""},
                                                 {"--class", "3-2", "--paper", "a0"},
                                                 {"--class", "3-2", "-o", "x.pdf", "--printer"},
-                                                {"--class", "3-2", "--seed", "1"}})
+                                                {"--class", "3-2", "--seed", "1"},
+                                                {"--class", "3-2", "--printer", "--force"}})
     EXPECT_TRUE(std::holds_alternative<command::UsageError>(command::parseCardsArguments(wrong)))
         << wrong.size();
   EXPECT_TRUE(

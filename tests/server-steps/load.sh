@@ -12,7 +12,17 @@ set -euo pipefail
 : "${DRIMO_SERVER_URL:?}" "${DRIMO_PG:?}" "${DRIMO_BUILD_DIR:?}"
 tools="$DRIMO_BUILD_DIR/tools"
 
-direct="$("$tools/drimo_bench_outbox" "$DRIMO_PG" "${DRIMO_LOAD_OUTBOX_DRILLS:-400}")"
+# The outbox's sender logs in as a pupil of its own that has no password: on
+# the cluster's socket (trusted there, as on a school server's own machine)
+# when the step's cluster names one, else as DRIMO_PG says.
+bench_pg="$DRIMO_PG"
+transport="over TCP, as drimo-server's"
+socket="$(grep -o -E "cluster='[^']+'" <<< "${DRIMO_PG_START:-}" | head -n 1 | cut -d"'" -f2 || true)"
+if [ -n "$socket" ] && [ -d "$socket" ]; then
+  bench_pg="$(sed -E "s#host=[^ ]+#host=$socket#" <<< "$DRIMO_PG")"
+  transport="over the cluster's Unix socket (drimo-server's go over TCP)"
+fi
+direct="$("$tools/drimo_bench_outbox" "$bench_pg" "${DRIMO_LOAD_OUTBOX_DRILLS:-400}")"
 echo "direct (drimo_bench_outbox): $direct"
 direct_rate="$(grep -o -E '[0-9]+ rows/s' <<< "$direct" | head -n 1 | cut -d' ' -f1)"
 
@@ -30,7 +40,7 @@ trap 'rm -f "$report"' EXIT
 # Side by side: rows per second through the server against the outbox's own.
 through="$(grep '^flat out, 50 drills' "$report" | grep -o -E '\([0-9]+ rows/s\)' | tr -dc '0-9')"
 if [ -n "$through" ] && [ -n "$direct_rate" ]; then
-  awk -v s="$through" -v d="$direct_rate" 'BEGIN {
-    printf "side by side: %d rows/s through drimo-server, %d rows/s direct, batches of 50 drills: %.0f %% (goal: at least 50 %%)\n",
-      s, d, 100 * s / d }'
+  awk -v s="$through" -v d="$direct_rate" -v t="$transport" 'BEGIN {
+    printf "side by side: %d rows/s through drimo-server, %d rows/s direct %s, batches of 50 drills: %.0f %% (goal: at least 50 %%)\n",
+      s, d, t, 100 * s / d }'
 fi

@@ -51,6 +51,22 @@ for name in "${names[@]}"; do
 done
 first_server="${pids[0]}"
 
+# Up when it answers /api/me (401 without a session); its log when it does not.
+answers() {
+  local url="$1" log="$2" pid="$3"
+  for _ in $(seq 150); do
+    [ "$(curl -s -o /dev/null -w '%{http_code}' "$url/api/me")" = 401 ] && return 0
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  echo "$url does not answer:" >&2
+  cat "$log" >&2
+  return 1
+}
+for i in 0 1; do
+  answers "http://127.0.0.1:${ports[$i]}" "$DRIMO_WORK/${names[$i]}.log" "${pids[$i]}"
+done
+
 # Health checks every 300 ms: a stopped server is out after one miss. A
 # request whose connection fails is sent to the other server at once.
 {
@@ -68,10 +84,7 @@ first_server="${pids[0]}"
 "$haproxy" -c -q -f "$DRIMO_WORK/haproxy.cfg"
 "$haproxy" -db -f "$DRIMO_WORK/haproxy.cfg" > "$DRIMO_WORK/haproxy.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-  [ "$(curl -s -o /dev/null -w '%{http_code}' "$origin/api/me")" = 401 ] && break
-  sleep 0.1
-done
+answers "$origin" "$DRIMO_WORK/haproxy.log" "$!"
 
 "$DRIMO_BUILD_DIR/tools/drimo_load" --url "$origin" --pg "$DRIMO_PG" --classes 2 --pupils 35 \
   --interval 1 --seconds 12 --flat-seconds 0 --workers 16 --prefix "proxy$$" &

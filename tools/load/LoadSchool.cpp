@@ -415,7 +415,11 @@ int main(int argc, char** argv) {
           std::unique_lock lock(timetableMutex);
           changed.wait(lock, [&] { return !timetable.empty(); });
           due = timetable.top();
-          if (due.first >= end) return;
+          if (due.first >= end) {
+            // Whoever waits for a pupil held by another wakes and ends too.
+            changed.notify_all();
+            return;
+          }
           timetable.pop();
         }
         std::this_thread::sleep_until(due.first);
