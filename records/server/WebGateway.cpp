@@ -164,14 +164,15 @@ $fn$;
 -- The gateway's own: what it needs to log a pupil or a teacher in.
 
 -- Seconds to wait before the next try from this address on this subject
--- ("card:1234", "teacher:yamada"), 0 when a try may be made now. A class
--- logs in from one address, so the address's limit is a class's typing
--- slips; a card's limit is what guessing a secret needs.
+-- ("card:1234", "teacher:yamada"), 0 when a try may be made now. A whole
+-- school may log in from one address, so the address's limit is a
+-- morning's typing slips of hundreds of pupils; a card's limit is what
+-- guessing its secret needs.
 CREATE OR REPLACE FUNCTION drimo.login_wait(address text, subject text) RETURNS int
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
   SELECT coalesce(max(wait), 0)::int FROM (
     SELECT ceil(extract(epoch FROM min(at) + window_length - now()))::int AS wait
-      FROM (VALUES ('address:' || address, 60, interval '5 minutes'),
+      FROM (VALUES ('address:' || address, 300, interval '5 minutes'),
                    (subject, 5, interval '5 minutes')) AS limits (key, most, window_length)
       JOIN LATERAL (SELECT at FROM drimo.login_failures f
                      WHERE f.key = limits.key AND f.at > now() - limits.window_length
