@@ -82,5 +82,27 @@ TEST(SessionTokenTest, CookiesCarryOnlyATokenOfTheRightShape) {
       (std::map<std::string, std::string>{{"class", "3-2"}, {"pupil", ""}, {"token", "ab/ c"}}));
 }
 
+TEST(RequestsTest, TheClientIsTheProxysWordOnlyWhenTheProxyIsTrusted) {
+  ServerSettings settings;
+  settings.behindProxy = "10.0.0.2";
+  const struct {
+    const char* from;
+    const char* forwarded;
+    const char* client;
+  } cases[] = {
+      {"10.0.0.2", "203.0.113.7", "203.0.113.7"},
+      {"10.0.0.2", "198.51.100.1, 203.0.113.7", "203.0.113.7"},  // the proxy's own, last
+      {"10.0.0.2", "not an address", "10.0.0.2"},
+      {"10.0.0.2", "", "10.0.0.2"},
+      {"192.0.2.9", "203.0.113.7", "192.0.2.9"},  // anyone else may say anything
+  };
+  for (const auto& c : cases) {
+    httplib::Request request;
+    request.remote_addr = c.from;
+    if (*c.forwarded) request.set_header("X-Forwarded-For", c.forwarded);
+    EXPECT_EQ(clientAddress(request, settings), c.client) << c.from << " " << c.forwarded;
+  }
+}
+
 }  // namespace
 }  // namespace server
