@@ -301,7 +301,9 @@ REVOKE ALL ON FUNCTION drimo.refusal(text, boolean), drimo.remove_pupil(text),
                        drimo.add_to_class(text, text, boolean), drimo.add_pupil(text, text),
                        drimo.add_teacher(text, text), drimo.set_password(text, text) FROM PUBLIC;
 )sql") + FactDaysSql + RowChecksSql + WebGatewaySql +
-                                 "\nCOMMIT;\n";
+                                 "\nCREATE OR REPLACE FUNCTION drimo.schema_version() RETURNS int\n"
+                                 "LANGUAGE sql IMMUTABLE AS 'SELECT " +
+                                 std::to_string(WebSchemaVersion) + "';\n\nCOMMIT;\n";
   return sql.c_str();
 }
 

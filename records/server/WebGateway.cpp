@@ -15,9 +15,6 @@ namespace records::server {
 const char WebGatewaySql[] = R"sql(
 GRANT USAGE ON SCHEMA drimo TO drimo_gateway;
 
-CREATE OR REPLACE FUNCTION drimo.schema_version() RETURNS int
-LANGUAGE sql IMMUTABLE AS 'SELECT 2';
-
 CREATE TABLE IF NOT EXISTS drimo.login_cards (
   pupil      name    PRIMARY KEY REFERENCES drimo.pupils (role) ON DELETE CASCADE,
   card       int     NOT NULL UNIQUE CHECK (card BETWEEN 1000 AND 9999),

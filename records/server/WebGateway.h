@@ -8,8 +8,9 @@ namespace records::server {
 
 extern const char WebGatewaySql[];
 
-// The schema's version as drimo.schema_version() tells it: the web server
-// refuses to serve a database made by an older drimo-records.
+// The schema's version as drimo.schema_version() tells it (ServerSchema.cpp
+// writes the function): the web server refuses to serve a database made by
+// an older drimo-records.
 constexpr int WebSchemaVersion = 2;
 
 }  // namespace records::server
