@@ -26,7 +26,8 @@ void configure(httplib::Server& http, const Routes& routes) {
   http.set_keep_alive_max_count(KeepAliveRequests);
   http.set_read_timeout(ReadSeconds);
   http.set_write_timeout(WriteSeconds);
-  http.set_payload_max_length(MostBody);
+  // The library's own limit is the one up to which readBody drains.
+  http.set_payload_max_length(MostDrained);
   http.set_tcp_nodelay(true);
   http.set_default_headers({{"Referrer-Policy", "same-origin"}});
   http.set_exception_handler([](const httplib::Request&, httplib::Response& response,

@@ -93,15 +93,25 @@ bool fromOwnOrigin(const httplib::Request& request, const ServerSettings& settin
 bool readBody(const httplib::Request& request, const httplib::ContentReader& reader,
               httplib::Response& response, std::string& body) {
   const auto until = std::chrono::steady_clock::now() + BodyDeadline;
-  bool tooLarge = request.get_header_value<std::uint64_t>("Content-Length") > MostBody;
+  const auto declared = request.get_header_value<std::uint64_t>("Content-Length");
+  std::uint64_t received = 0;
   bool tooSlow = false;
-  const bool read = !tooLarge && reader([&](const char* data, std::size_t length) {
-    if (body.size() + length > MostBody) return !(tooLarge = true);
-    if (std::chrono::steady_clock::now() > until) return !(tooSlow = true);
-    body.append(data, length);
-    return true;
-  });
+  // A body somewhat too large is read to its end and dropped, so the client
+  // hears the 413 (and the browser's outbox sends less) instead of a
+  // connection reset while it is still writing; one far too large is not
+  // read at all.
+  const bool read = declared <= MostDrained && reader([&](const char* data, std::size_t length) {
+                      if (std::chrono::steady_clock::now() > until) return !(tooSlow = true);
+                      received += length;
+                      if (received <= MostBody)
+                        body.append(data, length);
+                      else
+                        body.clear();
+                      return true;
+                    });
+  const bool tooLarge = declared > MostBody || received > MostBody;
   if (read && !tooLarge && !tooSlow) return true;
+  body.clear();
   tooSlow = tooSlow || std::chrono::steady_clock::now() > until;
   if (tooLarge)
     replyError(response, 413, "the body is larger than 1 MiB");
@@ -109,8 +119,9 @@ bool readBody(const httplib::Request& request, const httplib::ContentReader& rea
     replyError(response, 408, "the body did not arrive in time");
   else
     replyError(response, 400, "the body was cut off");
-  // What is left of the body is not read: the connection ends with this.
-  response.set_header("Connection", "close");
+  // Unless the body was read whole, what is left of it is not: the
+  // connection ends with this answer.
+  if (!read) response.set_header("Connection", "close");
   return false;
 }
 

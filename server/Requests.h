@@ -18,6 +18,8 @@ namespace server {
 // The largest body the server reads: a batch of a long day's drills fits
 // many times over.
 constexpr std::size_t MostBody = 1 << 20;
+// The largest body read to its end only to be refused (see readBody).
+constexpr std::size_t MostDrained = 4 << 20;
 
 // The client's address: the connection's, or the last one a trusted proxy
 // added to X-Forwarded-For.

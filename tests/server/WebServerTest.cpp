@@ -205,12 +205,17 @@ TEST_F(WebServerTest, BadBatchesAreRefusedWhole) {
       EXPECT_EQ(rowsOf(pupils[0].role, c.drill), 0) << c.what;
     }
   }
-  // More than 1 MiB is refused as soon as its length is known (the rest is
-  // never read, so a client still writing would not see the answer).
+  // More than 1 MiB is read and refused, so the client hears why and can
+  // send less; far more is refused at once, unread.
+  std::string oversized = encodeBatch(fine);
+  oversized.insert(oversized.size() - 1, std::string(1 << 20, ' '));
+  const auto refused = post("/api/batch", oversized, cookie);
+  ASSERT_TRUE(refused) << httplib::to_string(refused.error());
+  EXPECT_EQ(refused->status, 413);
   RawClient raw(url);
   ASSERT_TRUE(raw.connected());
   raw.send("POST /api/batch HTTP/1.1\r\nHost: x\r\nOrigin: " + url + "\r\nCookie: " + cookie +
-           "\r\nContent-Type: application/json\r\nContent-Length: 1100000\r\n\r\n" +
+           "\r\nContent-Type: application/json\r\nContent-Length: 100000000\r\n\r\n" +
            encodeBatch(fine));
   EXPECT_EQ(raw.answer().substr(0, 12), "HTTP/1.1 413");
   EXPECT_EQ(rowsOf(pupils[0].role, fine.drills[0].id), 0);
