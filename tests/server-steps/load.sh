@@ -6,7 +6,7 @@
 # PostgreSQL restarted 6 s into it, then whole drills flat out (a drill a
 # batch, then 50 drills a batch as the desktop's outbox sends them); every
 # row counted on the server: none lost, none doubled. The two rates side by
-# side, batches of the same size. About 40 s. A longer run for the guides' figures:
+# side, batches of the same size. About half a minute. A longer run for the guides' figures:
 #   DRIMO_LOAD_CLASSES=40 DRIMO_LOAD_INTERVAL=4 DRIMO_LOAD_SECONDS=60 …/load.sh
 set -euo pipefail
 : "${DRIMO_SERVER_URL:?}" "${DRIMO_PG:?}" "${DRIMO_BUILD_DIR:?}"

@@ -93,5 +93,6 @@ sleep 5
 # As a machine that goes away: no time to finish what it was doing.
 echo "stopping drimo-server ${names[0]} under load (SIGKILL)"
 kill -KILL "$first_server"
+wait "$first_server" 2> /dev/null || true
 wait "$load"
 echo "two servers behind haproxy, one stopped mid-load: every row once"

@@ -460,7 +460,9 @@ int main(int argc, char** argv) {
       pupils.size(), o.interval, schoolRate, static_cast<long long>(answers.load()), steadySeconds,
       static_cast<double>(answers.load()) / steadySeconds, steady.percentile(50),
       steady.percentile(99), static_cast<long long>(school.retries.load()),
-      late ? "; the timetable fell behind (the machine could not keep up)" : "");
+      late ? "; answers fell a second or more behind their time (the machine or the database "
+             "did not keep up)"
+           : "");
 
   // Flat out: whole drills back to back, each worker its own pupils; half
   // the time a drill a batch (a tab that was offline for one drill), half
