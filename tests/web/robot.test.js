@@ -40,7 +40,9 @@ test('the window opens as on the desktop, every control with a role and a name',
     assert.ok(named('button', start), `${start} is a button`);
   assert.ok(named('radiogroup', '問題数'));
   // Nothing on the page is a text field an input method or a keyboard could take.
-  assert.equal(await pupil.evaluate("document.querySelectorAll('input:not([type=radio]):not([type=file]), textarea, [contenteditable]').length"), 0);
+  // (The login screen's field is there only on a school's server, hidden here.)
+  assert.equal(await pupil.evaluate("[...document.querySelectorAll('input:not([type=radio]):not([type=file]), textarea, [contenteditable]')].filter((e) => !e.closest('[hidden]')).length"), 0);
+  assert.equal(await pupil.evaluate("document.getElementById('login').hidden && document.getElementById('who').hidden"), true);
   // Before a drill, Enter presses the button with the focus; the focus then
   // goes to the problem number, which is no text field.
   await pupil.evaluate("document.querySelector('[data-control=Button31]').focus()");
