@@ -12,7 +12,7 @@
 
 #include "command/NotebookSheet.h"
 #include "command/SavedSheets.h"
-#include "command/SheetCommand.h"
+#include "qt/sheetcommand/SheetCommand.h"
 #include "files/Printable.h"
 #include "qt/Application.h"
 #include "qt/teacherwindow/RunTeacherWindow.h"

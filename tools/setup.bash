@@ -13,6 +13,7 @@ DRIMO_PACKAGES=(
   sqlite3                          # tests look into record files with its shell
   libpq-dev                        # the school server (PostgreSQL's client library)
   libssl-dev                       # login cards' codes: random secrets and their hashes
+  libcpp-httplib-dev               # drimo-server: HTTP and HTTPS
   libgtest-dev libgmock-dev        # tests
   fonts-morisawa-bizud-gothic      # BIZ UDPGothic, BIZ UDGothic: the window's Japanese text
   fonts-klee                       # Klee One: school-book digits on worksheets

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <sstream>
 
-#include "command/SheetCommand.h"
+#include "qt/sheetcommand/SheetCommand.h"
 #include "qt/TeacherDialogs.h"
 #include "qt/recordspage/ClassView.h"
 #include "qt/recordspage/RecordsPage.h"

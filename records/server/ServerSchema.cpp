@@ -14,6 +14,7 @@
 
 #include "records/server/FactDays.h"
 #include "records/server/RowChecks.h"
+#include "records/server/WebGateway.h"
 
 namespace records::server {
 
@@ -30,6 +31,14 @@ BEGIN
   END IF;
 END
 $roles$;
+
+DO $gateway$
+BEGIN
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'drimo_gateway') THEN
+    CREATE ROLE drimo_gateway NOLOGIN NOINHERIT;
+  END IF;
+END
+$gateway$;
 
 CREATE SCHEMA IF NOT EXISTS drimo;
 REVOKE ALL ON SCHEMA drimo FROM PUBLIC;
@@ -164,7 +173,7 @@ BEGIN
   IF person ~ '[[:cntrl:]]' THEN
     RETURN 'a name is one line, without control characters';
   END IF;
-  IF person IN ('drimo_pupil', 'drimo_teacher') OR person LIKE 'pg\_%' THEN
+  IF person IN ('drimo_pupil', 'drimo_teacher', 'drimo_gateway') OR person LIKE 'pg\_%' THEN
     RETURN format('%s is a group role, not a person', person);
   END IF;
   SELECT * INTO r FROM pg_roles WHERE rolname = person;
@@ -183,7 +192,9 @@ BEGIN
               WHERE m.member = r.oid AND g.rolname <> own) THEN
     RETURN format('%s is a member of other roles: give the person a role of their own', person);
   END IF;
-  IF EXISTS (SELECT FROM pg_auth_members WHERE roleid = r.oid) THEN
+  -- The web server's gateway may become every pupil and teacher; nobody else.
+  IF EXISTS (SELECT FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.member
+              WHERE m.roleid = r.oid AND g.rolname <> 'drimo_gateway') THEN
     RETURN format('other roles are members of %s and could act as it', person);
   END IF;
   IF EXISTS (SELECT FROM pg_class WHERE relowner = r.oid)
@@ -219,6 +230,7 @@ BEGIN
   END IF;
   EXECUTE format('GRANT %I TO %I', CASE WHEN teacher THEN 'drimo_teacher' ELSE 'drimo_pupil' END,
                  person);
+  EXECUTE format('GRANT %I TO drimo_gateway', person);
   IF teacher THEN
     INSERT INTO drimo.teachers (role, class) VALUES (person, class) ON CONFLICT DO NOTHING;
   ELSE
@@ -265,7 +277,9 @@ BEGIN
   END IF;
   IF EXISTS (SELECT FROM pg_roles WHERE rolname = person) THEN
     EXECUTE format('REVOKE drimo_pupil FROM %I', person);
+    EXECUTE format('REVOKE %I FROM drimo_gateway', person);
   END IF;
+  UPDATE drimo.web_sessions SET ended = now() WHERE role = person AND ended IS NULL;
 END
 $fn$;
 CREATE OR REPLACE FUNCTION drimo.move_pupil(person text, class text) RETURNS void
@@ -286,7 +300,7 @@ REVOKE ALL ON FUNCTION drimo.refusal(text, boolean), drimo.remove_pupil(text),
                        drimo.move_pupil(text, text),
                        drimo.add_to_class(text, text, boolean), drimo.add_pupil(text, text),
                        drimo.add_teacher(text, text), drimo.set_password(text, text) FROM PUBLIC;
-)sql") + FactDaysSql + RowChecksSql +
+)sql") + FactDaysSql + RowChecksSql + WebGatewaySql +
                                  "\nCOMMIT;\n";
   return sql.c_str();
 }

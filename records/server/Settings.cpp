@@ -135,8 +135,8 @@ std::optional<std::string> pathOf(const std::string& value, std::string& fault) 
 
 }  // namespace
 
-bool parseSettings(const std::string& text, const std::string& source, Settings& settings,
-                   std::string& cause) {
+bool readSettingLines(const std::string& text, const std::string& source,
+                      const SettingTaker& take, std::string& cause) {
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
@@ -157,38 +157,55 @@ bool parseSettings(const std::string& text, const std::string& source, Settings&
       cause = where + name + ": " + fault;
       return false;
     }
+    if (!take(name, *value, fault)) {
+      cause = where + fault;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> settingPath(const std::string& value, std::string& fault) {
+  return pathOf(value, fault);
+}
+
+bool parseSettings(const std::string& text, const std::string& source, Settings& settings,
+                   std::string& cause) {
+  const auto take = [&](const std::string& name, std::string value, std::string& fault) {
     const auto key = std::find_if(std::begin(Keys), std::end(Keys),
                                   [&](const Key& k) { return name == k.name; });
     if (key == std::end(Keys)) {
-      cause = where + "unknown setting \"" + name +
+      fault = "unknown setting \"" + name +
               "\" (known: host, port, database, role, service, sslmode, sslrootcert, class, "
               "password_file, group_passwords)";
       return false;
     }
-    if (value->empty() || !key->valid(*value)) {
-      cause = where + name + " needs " + (key->expected ? key->expected : "a value");
+    if (value.empty() || !key->valid(value)) {
+      fault = name + " needs " + (key->expected ? key->expected : "a value");
       return false;
     }
-    if (key->path && !(value = pathOf(*value, fault))) {
-      cause = where + name + " " + fault;
-      return false;
+    if (key->path) {
+      std::optional<std::string> path = pathOf(value, fault);
+      if (!path) return fault = name + " " + fault, false;
+      value = *path;
     }
     switch (key->target) {
       case Target::Connection:
-        settings.connection[key->keyword] = *value;
+        settings.connection[key->keyword] = value;
         break;
       case Target::ClassName:
-        settings.className = *value;
+        settings.className = value;
         break;
       case Target::PasswordFile:
-        settings.passwordFile = *value;
+        settings.passwordFile = value;
         break;
       case Target::GroupPasswords:
-        settings.groupPasswords = *value;
+        settings.groupPasswords = value;
         break;
     }
-  }
-  return true;
+    return true;
+  };
+  return readSettingLines(text, source, take, cause);
 }
 
 namespace {

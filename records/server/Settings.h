@@ -7,6 +7,7 @@
 // conventions (PG* variables, a service file, .pgpass).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,16 @@ struct Settings {
   std::string groupPasswords;  // the sending group's folder of passwords (system file only)
   std::string password;        // read already, by the setgid helper; wins over passwordFile
 };
+
+// The lines of a settings file, each `key = value` (the value unquoted)
+// given to take, which says why when it refuses one. False with a message
+// naming the source and line at the first line refused.
+using SettingTaker =
+    std::function<bool(const std::string& key, const std::string& value, std::string& fault)>;
+bool readSettingLines(const std::string& text, const std::string& source,
+                      const SettingTaker& take, std::string& cause);
+// A file named in a setting: absolute, or ~/… in the account's home.
+std::optional<std::string> settingPath(const std::string& value, std::string& fault);
 
 // Reads one file's text into settings (lines later in the file, and later
 // files, win). False with a message naming the file and line on a line

@@ -1,4 +1,4 @@
-#include "command/SheetCommand.h"
+#include "qt/sheetcommand/SheetCommand.h"
 
 #include <ostream>
 
