@@ -51,6 +51,29 @@ test('the window opens as on the desktop, every control with a role and a name',
   assert.equal(await pupil.evaluate('document.activeElement.dataset.control'), 'Edit1');
 });
 
+test("a card's code is read as the server reads it, however a keyboard gives it", async () => {
+  const cases = [
+    ['1234-ACDE-FHJK', '1234-ACDE-FHJK'],
+    ['1234acdefhjk', '1234-ACDE-FHJK'],
+    [' 1234 ACDE FHJK ', '1234-ACDE-FHJK'],
+    ['１２３４ー ＡＣＤＥ　ｆｈｊｋ', '1234-ACDE-FHJK'],
+    ['1234\u2010ACDE\u2212FHJK', '1234-ACDE-FHJK'],
+    ['', 'empty'],
+    ['- ー', 'empty'],
+    ['1234-ACDE-FHJ', 'shape'],
+    ['1234-ACDE-FHJKL', 'shape'],
+    ['0999-ACDE-FHJK', 'shape'],
+    ['12A4-ACDE-FHJK', 'shape'],
+    ['1234-ACDE-FHJO', 'letter'],
+    ['1234-BCDE-FHJK', 'letter'],
+    ['1234-AC0E-FHJK', 'letter'],
+  ];
+  for (const [typed, expected] of cases) {
+    const read = await pupil.evaluate(`DrimoSchool.readCode(${JSON.stringify(typed)})`);
+    assert.equal(read.code ?? read.fault, expected, typed);
+  }
+});
+
 test('an even drill of 10 by keys: a wrong digit, C, the results and what was said', async () => {
   await pupil.chooseCount(10);
   await pupil.start('Button31');
