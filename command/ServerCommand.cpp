@@ -15,6 +15,8 @@
 
 #include "records/Times.h"
 #include "records/server/Connection.h"
+#include "records/server/LoginCode.h"
+#include "records/server/LoginHash.h"
 #include "records/server/Outbox.h"
 #include "records/server/Sender.h"
 #include "records/server/ServerSchema.h"
@@ -38,6 +40,10 @@ const char* const ServerUsage =
     "  drimo-records server move-pupil NAME --class CLASS\n"
     "  drimo-records server remove-pupil NAME     out of the program; the rows stay\n"
     "  drimo-records server set-password NAME --password-file FILE\n"
+    "  drimo-records server new-card NAME         a new login card (the old one stops working)\n"
+    "  drimo-records server revoke-card NAME      the card stops working, its sessions end\n"
+    "  drimo-records server add-web-role NAME --password-file FILE\n"
+    "                                             the role drimo-server logs in with\n"
     "On a pupil's computer, with its settings:\n"
     "  drimo-records server check                 connects, says who and how, sends nothing\n"
     "  drimo-records server status                the settings, and what waits to be sent\n"
@@ -143,6 +149,16 @@ bool setPassword(Connection& db, const std::string& name, const std::string& pas
   return true;
 }
 
+std::string hex(const std::string& bytes) {
+  static const char Digits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char byte : bytes) {
+    text += Digits[byte >> 4];
+    text += Digits[byte & 0xF];
+  }
+  return text;
+}
+
 std::optional<std::string> passwordFrom(const std::string& file, std::string& fault) {
   auto password = records::server::readPasswordFile(file, fault);
   if (password && password->empty()) {
@@ -177,7 +193,102 @@ int addPerson(const Call& call, const char* function, const char* who) {
   return Done;
 }
 
-int addPupil(const Call& call) { return addPerson(call, "drimo.add_pupil", "pupil"); }
+// A new secret for the pupil's card, its hash alone sent to the server; the
+// code is printed this once, for the card.
+std::optional<std::string> issueCard(Connection& db, const std::string& pupil, std::string& fault) {
+  std::string cause;
+  auto code = records::server::makeCode(records::server::FirstCard, cause);
+  const auto hashed = code ? records::server::hashSecret(code->secret, cause) : std::nullopt;
+  if (!hashed) return fault = "cannot make a card: " + cause, std::nullopt;
+  const records::server::Result issued = db.run(
+      "SELECT drimo.issue_card($1, decode($2, 'hex'), decode($3, 'hex'), $4)",
+      {pupil, hex(hashed->salt), hex(hashed->hash), std::to_string(hashed->iterations)}, cause);
+  if (!issued.ok())
+    return fault = "cannot make a card for " + pupil + ": " + why(issued, cause), std::nullopt;
+  code->card = static_cast<int>(issued.integer(0, 0));
+  return records::server::formatCode(*code);
+}
+
+int addPupil(const Call& call) {
+  const int status = addPerson(call, "drimo.add_pupil", "pupil");
+  if (status != Done) return status;
+  int ignored = Done;
+  const auto parsed = nameAndOptions(call, {"--class", "--password-file"}, ignored);
+  auto db = administrator(call, ignored);
+  if (!parsed || !db) return ignored;
+  // A pupil added again (moved to another class) keeps the card it has.
+  std::string cause;
+  const records::server::Result has = db->run(
+      "SELECT count(*) FROM drimo.login_cards WHERE pupil = $1 AND revoked IS NULL", {parsed->name}, cause);
+  if (has.ok() && has.integer(0, 0) > 0) {
+    call.out << "login card unchanged (new-card makes another)\n";
+    return Done;
+  }
+  std::string fault;
+  const auto code = issueCard(*db, parsed->name, fault);
+  if (!code) return call.fail(fault);
+  call.out << "login card " << *code << " (shown this once: print the card now)\n";
+  return Done;
+}
+
+int newCard(const Call& call) {
+  int status = BadCommandLine;
+  const auto parsed = nameAndOptions(call, {}, status);
+  if (!parsed) return status;
+  auto db = administrator(call, status);
+  if (!db) return status;
+  std::string fault;
+  const auto code = issueCard(*db, parsed->name, fault);
+  if (!code) return call.fail(fault);
+  call.out << "login card of " << parsed->name << ": " << *code
+           << " (shown this once: print the card now; the old card no longer works)\n";
+  return Done;
+}
+
+int revokeCard(const Call& call) {
+  int status = BadCommandLine;
+  const auto parsed = nameAndOptions(call, {}, status);
+  if (!parsed) return status;
+  auto db = administrator(call, status);
+  if (!db) return status;
+  std::string cause;
+  const records::server::Result revoked =
+      db->run("SELECT drimo.revoke_card($1)", {parsed->name}, cause);
+  if (!revoked.ok())
+    return call.fail("cannot revoke the card of " + parsed->name + ": " + why(revoked, cause));
+  call.out << "the card of " << parsed->name
+           << " no longer works and its sessions have ended; new-card makes another\n";
+  return Done;
+}
+
+// The role drimo-server logs in with: a member of drimo_gateway only, its
+// password hashed here as set-password does.
+int addWebRole(const Call& call) {
+  int status = BadCommandLine;
+  const auto parsed = nameAndOptions(call, {"--password-file"}, status);
+  if (!parsed) return status;
+  const auto file = parsed->options.find("--password-file");
+  if (file == parsed->options.end()) return serverUsage(call, "add-web-role needs --password-file");
+  std::string fault;
+  const auto password = passwordFrom(file->second, fault);
+  if (!password) return call.fail(fault);
+  auto db = administrator(call, status);
+  if (!db) return status;
+  std::string cause;
+  db->run("SET log_statement = 'none'", {}, cause);
+  db->run("SET log_min_duration_statement = -1", {}, cause);
+  const std::unique_ptr<char, void (*)(void*)> hashed(
+      PQencryptPasswordConn(db->handle(), password->c_str(), parsed->name.c_str(), nullptr),
+      PQfreemem);
+  if (!hashed) return call.fail("cannot hash the password: " + db->lastError());
+  const records::server::Result added = db->run("SELECT drimo.add_web_role($1, $2)",
+                                                {parsed->name, std::string(hashed.get())}, cause);
+  if (!added.ok())
+    return call.fail("cannot make the web role " + parsed->name + ": " + why(added, cause));
+  call.out << "web role " << parsed->name
+           << " may act as the pupils and teachers, nothing else: name it in server.conf\n";
+  return Done;
+}
 int addTeacher(const Call& call) { return addPerson(call, "drimo.add_teacher", "teacher"); }
 
 int setPasswordCommand(const Call& call) {
@@ -428,6 +539,9 @@ constexpr ServerSubcommand ServerSubcommands[] = {
     {"move-pupil", movePupil},
     {"remove-pupil", removePupil},
     {"set-password", setPasswordCommand},
+    {"new-card", newCard},
+    {"revoke-card", revokeCard},
+    {"add-web-role", addWebRole},
     {"check", check},
     {"status", status},
     {"send", send},

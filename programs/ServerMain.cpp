@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
-  server::DatabasePool pool(*parameters, settings->connections);
+  server::DatabasePool pool(*parameters, settings->connections, server::prepareInserts);
   server::Gateway gateway(pool);
   const server::Routes routes{*settings, gateway, site};
   auto http = server::makeHttpServer(routes, cause);

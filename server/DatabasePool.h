@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,7 +23,10 @@ namespace server {
 
 class DatabasePool {
  public:
-  DatabasePool(std::map<std::string, std::string> parameters, int size);
+  // What every connection needs once opened (statements prepared under
+  // their names); a connection whose setup fails is not lent.
+  using Setup = std::function<bool(records::server::Connection&, std::string& cause)>;
+  DatabasePool(std::map<std::string, std::string> parameters, int size, Setup setup = {});
 
   class Lease {
    public:
@@ -48,6 +52,7 @@ class DatabasePool {
   void giveBack(std::size_t slot);
 
   std::map<std::string, std::string> parameters_;
+  Setup setup_;
   std::vector<records::server::Connection> slots_;
   std::vector<std::size_t> free_;
   std::mutex mutex_;

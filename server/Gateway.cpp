@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include "records/server/LoginCode.h"
+#include "records/server/BatchJson.h"
 #include "records/server/LoginHash.h"
 #include "server/SessionToken.h"
 
@@ -48,6 +49,12 @@ void rollBack(Connection& db) {
 }
 
 }  // namespace
+
+bool prepareInserts(Connection& db, std::string& cause) {
+  for (const records::server::ServerInsert& insert : records::server::ServerInserts)
+    if (!db.prepare(insert.name, insert.sql, cause)) return false;
+  return true;
+}
 
 Outcome failure(const Connection& db, const std::string& state, const std::string& cause) {
   if (!db || state.empty()) return unavailable(cause);

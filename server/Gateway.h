@@ -79,6 +79,9 @@ class Gateway {
   DatabasePool& pool_;
 };
 
+// Prepares the batch's inserts on a new connection (DatabasePool::Setup).
+bool prepareInserts(records::server::Connection& db, std::string& cause);
+
 // The outcome of a statement that failed: its SQLSTATE as a status.
 Outcome failure(const records::server::Connection& db, const std::string& state,
                 const std::string& cause);

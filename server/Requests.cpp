@@ -80,19 +80,26 @@ bool fromOwnOrigin(const httplib::Request& request, const ServerSettings& settin
          request.get_header_value("Origin") == settings.publicOrigin;
 }
 
-bool readBody(const httplib::ContentReader& reader, httplib::Response& response,
-              std::string& body) {
+bool readBody(const httplib::Request& request, const httplib::ContentReader& reader,
+              httplib::Response& response, std::string& body) {
   const auto until = std::chrono::steady_clock::now() + BodyDeadline;
-  bool tooLarge = false, tooSlow = false;
-  const bool read = reader([&](const char* data, std::size_t length) {
+  bool tooLarge = request.get_header_value<std::uint64_t>("Content-Length") > MostBody;
+  bool tooSlow = false;
+  const bool read = !tooLarge && reader([&](const char* data, std::size_t length) {
     if (body.size() + length > MostBody) return !(tooLarge = true);
     if (std::chrono::steady_clock::now() > until) return !(tooSlow = true);
     body.append(data, length);
     return true;
   });
   if (read && !tooLarge && !tooSlow) return true;
-  replyError(response, tooLarge ? 413 : 408,
-             tooLarge ? "the body is larger than 1 MiB" : "the body did not arrive in time");
+  tooSlow = tooSlow || std::chrono::steady_clock::now() > until;
+  if (tooLarge)
+    replyError(response, 413, "the body is larger than 1 MiB");
+  else if (tooSlow)
+    replyError(response, 408, "the body did not arrive in time");
+  else
+    replyError(response, 400, "the body was cut off");
+  // What is left of the body is not read: the connection ends with this.
   response.set_header("Connection", "close");
   return false;
 }

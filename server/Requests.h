@@ -28,8 +28,9 @@ bool fromOwnOrigin(const httplib::Request& request, const ServerSettings& settin
 
 // The body, read whole within MostBody and a deadline, so a client that
 // sends slowly or never finishes cannot hold a thread. False with the
-// response's status set (413 or 408) otherwise.
-bool readBody(const httplib::ContentReader& reader, httplib::Response& response, std::string& body);
+// response's status set (413, 408, or 400 for a body cut off) otherwise.
+bool readBody(const httplib::Request& request, const httplib::ContentReader& reader,
+              httplib::Response& response, std::string& body);
 
 // The fields of an HTML form's body (application/x-www-form-urlencoded).
 std::map<std::string, std::string> formFields(const std::string& body);

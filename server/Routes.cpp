@@ -38,10 +38,11 @@ void loggedIn(Response& response, const Person& person) {
 }
 
 // The JSON body of a login form, or the 400 that says why not.
-std::optional<std::map<std::string, std::string>> loginFields(const ContentReader& reader,
+std::optional<std::map<std::string, std::string>> loginFields(const Request& request,
+                                                              const ContentReader& reader,
                                                               Response& response) {
   std::string body, cause;
-  if (!readBody(reader, response, body)) return std::nullopt;
+  if (!readBody(request, reader, response, body)) return std::nullopt;
   auto fields = readStringObject(body, cause);
   if (!fields) replyError(response, 400, cause);
   return fields;
@@ -106,7 +107,7 @@ void installRoutes(httplib::Server& http, const Routes& routes) {
 
   http.Post("/api/login/card", ownOrigin(routes, [&](const Request& request, Response& response,
                                                       const ContentReader& reader) {
-    const auto fields = loginFields(reader, response);
+    const auto fields = loginFields(request, reader, response);
     if (!fields) return;
     Person person;
     const Outcome outcome =
@@ -117,7 +118,7 @@ void installRoutes(httplib::Server& http, const Routes& routes) {
 
   http.Post("/api/login/teacher", ownOrigin(routes, [&](const Request& request, Response& response,
                                                          const ContentReader& reader) {
-    const auto fields = loginFields(reader, response);
+    const auto fields = loginFields(request, reader, response);
     if (!fields) return;
     Person person;
     const Outcome outcome = gateway.loginTeacher(field(*fields, "role"), field(*fields, "password"),
@@ -138,7 +139,7 @@ void installRoutes(httplib::Server& http, const Routes& routes) {
   http.Post("/api/logout", ownOrigin(routes, [&](const Request& request, Response& response,
                                                   const ContentReader& reader) {
     std::string body;
-    if (!readBody(reader, response, body)) return;
+    if (!readBody(request, reader, response, body)) return;
     if (const auto session = sessionHash(request)) {
       const Outcome outcome = gateway.logout(*session);
       if (!outcome.ok()) return replyFailure(response, outcome);
@@ -150,7 +151,7 @@ void installRoutes(httplib::Server& http, const Routes& routes) {
   http.Post("/api/batch", ownOrigin(routes, [&](const Request& request, Response& response,
                                                  const ContentReader& reader) {
     std::string body, cause;
-    if (!readBody(reader, response, body)) return;
+    if (!readBody(request, reader, response, body)) return;
     const auto session = sessionHash(request);
     if (!session) return replyError(response, 401, "no session cookie");
     const auto rows = records::server::decodeBatch(body, cause);

@@ -144,12 +144,16 @@ bool StaticSite::serve(const httplib::Request& request, httplib::Response& respo
     response.status = 304;
     return true;
   }
-  if (!file.gzip.empty() && acceptsGzip(request)) {
-    response.set_header("Content-Encoding", "gzip");
-    response.set_content(file.gzip, file.type);
-  } else {
-    response.set_content(file.body, file.type);
-  }
+  // Given as a provider of known length, which the library sends as it is:
+  // a body it would compress again on its own.
+  const bool gzip = !file.gzip.empty() && acceptsGzip(request);
+  if (gzip) response.set_header("Content-Encoding", "gzip");
+  const std::string& body = gzip ? file.gzip : file.body;
+  response.set_content_provider(
+      body.size(), file.type,
+      [&body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        return sink.write(body.data() + offset, length);
+      });
   return true;
 }
 

@@ -88,7 +88,7 @@ std::optional<std::map<std::string, std::string>> formOf(const Request& request,
     return std::nullopt;
   }
   std::string body;
-  if (!readBody(reader, response, body)) return std::nullopt;
+  if (!readBody(request, reader, response, body)) return std::nullopt;
   return formFields(body);
 }
 
