@@ -30,8 +30,10 @@ function asRole(role, sql) {
   return execFileSync('psql', [process.env.DRIMO_PG, '-X', '-q', '-A', '-t', '-v', 'ON_ERROR_STOP=1',
                                '-c', `SET ROLE "${role}"`, '-c', sql], { encoding: 'utf8' }).trim();
 }
+// Rows of this run only: the server may hold others' from steps before.
+let since;
 const count = (role, table, where = 'true') =>
-  Number(asRole(role, `SELECT count(*) FROM drimo.${table} WHERE ${where}`));
+  Number(asRole(role, `SELECT count(*) FROM drimo.${table} WHERE ${since[table]} AND ${where}`));
 async function serverHas(what, check, ms = 20000) {
   const end = Date.now() + ms;
   for (;;) {
@@ -45,6 +47,12 @@ let browser, client, pupil;
 
 before(async () => {
   if (skip) return;
+  const start = Date.now() - 1000;
+  since = {
+    drills: `started_ms >= ${start}`,
+    problems: `shown_ms >= ${start}`,
+    wrong_digits: `(drill_id, place) IN (SELECT drill_id, place FROM drimo.problems WHERE shown_ms >= ${start})`,
+  };
   browser = await launch();
   client = await openTab(browser.port);
   await client.Network.enable();
@@ -69,12 +77,15 @@ async function loggedInAs(who) {
   assert.equal(await pupil.evaluate('document.documentElement.dataset.pupil'), who.role);
   assert.equal(await pupil.evaluate("document.getElementById('who').textContent"), `${who.role} さん`);
 }
-// Answers n problems of the drill on screen right, the first with a wrong
-// digit before.
+// Answers n problems of the drill on screen right, the first after a wrong
+// digit and C.
 async function answer(n, { wrongFirst = false } = {}) {
   for (let i = 0; i < n; ++i) {
     const number = await pupil.problemNumber();
-    if (wrongFirst && i === 0) await pupil.key(String(((await pupil.problem()).quotient + 1) % 10));
+    if (wrongFirst && i === 0) {
+      await pupil.key(String(((await pupil.problem()).quotient + 1) % 10));
+      await pupil.key('c');  // the wrong digit taken back
+    }
     await pupil.answerRight();
     await pupil.waitFor(`Number(document.querySelector('[data-control=Edit1]').textContent) !== ${number} ||
                          document.getElementById('live').textContent.includes('おわり')`, 'the next problem');
@@ -118,8 +129,10 @@ test('a code typed in full width logs in; the drill reaches the server as that p
   await serverHas('the drill, its problems and the wrong digit', () =>
     count(first.role, 'drills', 'finished') === 1 && count(first.role, 'problems') === 10 &&
     count(first.role, 'wrong_digits') === 1);
-  assert.equal(asRole(first.role, 'SELECT id::text || \' \' || first_try || \' \' || mistakes FROM drimo.drills'),
-               `${drill.id} ${drill.first_try} ${drill.mistakes}`);
+  // The export writes ids in hexadecimal.
+  assert.equal(asRole(first.role, `SELECT id || ' ' || first_try || ' ' || mistakes FROM drimo.drills
+                                   WHERE ${since.drills}`),
+               `${BigInt('0x' + drill.id)} ${drill.first_try} ${drill.mistakes}`);
   assert.equal(count(second.role, 'problems'), 0, "another pupil's role sees none of them");
   assert.equal(await pupil.evaluate('DrimoPage.exportText().trim().split("\\n").length'), 1);
 });
