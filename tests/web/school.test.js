@@ -17,8 +17,9 @@ const server = process.env.DRIMO_SERVER_URL;
 const skip = server ? false : 'no drimo-server: DRIMO_SERVER_URL is unset';
 const lines = (file) => (file ? fs.readFileSync(file, 'utf8').trim().split('\n') : [])
   .map((line) => line.trim().split(/\s+/));
-// The first two pupils share a class; its teacher.
-const [first, second] = lines(process.env.DRIMO_TEST_PUPILS)
+// The first three pupils share a class; its teacher. The third's card is
+// the one typed wrong.
+const [first, second, third] = lines(process.env.DRIMO_TEST_PUPILS)
   .map(([role, group, code]) => ({ role, group, code }));
 const teacher = lines(process.env.DRIMO_TEST_TEACHERS)
   .map(([role, group, password]) => ({ role, group, password }))
@@ -47,6 +48,9 @@ let browser, client, pupil;
 
 before(async () => {
   if (skip) return;
+  // The failed logins of the steps before (their tests of the rate limits)
+  // are forgotten, so that those limits do not fall on this one.
+  execFileSync('psql', [process.env.DRIMO_PG, '-X', '-q', '-c', 'DELETE FROM drimo.login_failures']);
   const start = Date.now() - 1000;
   since = {
     drills: `started_ms >= ${start}`,
@@ -93,7 +97,7 @@ async function answer(n, { wrongFirst = false } = {}) {
 }
 
 test('a pupil not logged in sees a login screen with names, and plain words when a code is wrong',
-     { skip }, async () => {
+     { skip, timeout: 120000 }, async () => {
   await client.Page.navigate({ url: server });
   await loginShown();
   const nodes = await pupil.accessibleNodes();
@@ -105,16 +109,16 @@ test('a pupil not logged in sees a login screen with names, and plain words when
 
   await typeCode('12');
   await loginSays('コードは 「1234-ABCD-EFGH」の ように、すうじ 4つと もじ 8つだよ。');
-  await typeCode(first.code.slice(0, 5) + 'OOOO' + first.code.slice(9));
+  await typeCode(third.code.slice(0, 5) + 'OOOO' + third.code.slice(9));
   await loginSays('カードに ない もじが あるよ。カードを よく みてね。');
   // One letter of the secret changed: the server says no.
-  const last = first.code.at(-1) === 'A' ? 'C' : 'A';
-  await typeCode(first.code.slice(0, -1) + last);
+  const last = third.code.at(-1) === 'A' ? 'C' : 'A';
+  await typeCode(third.code.slice(0, -1) + last);
   await loginSays('コードが ちがうよ。カードを よく みてね。');
 });
 
 test('a code typed in full width logs in; the drill reaches the server as that pupil alone',
-     { skip }, async () => {
+     { skip, timeout: 120000 }, async () => {
   // As a Japanese input method gives it: full-width, small letters, ー.
   const wide = [...first.code.toLowerCase()]
     .map((c) => (c === '-' ? 'ー' : String.fromCharCode(c.charCodeAt(0) + 0xFEE0))).join('');
@@ -137,7 +141,7 @@ test('a code typed in full width logs in; the drill reaches the server as that p
   assert.equal(await pupil.evaluate('DrimoPage.exportText().trim().split("\\n").length'), 1);
 });
 
-test('the network lost mid-drill: the answers wait in the record and go once it is back', { skip },
+test('the network lost mid-drill: the answers wait in the record and go once it is back', { skip, timeout: 120000 },
      async () => {
   await pupil.start('Button31');
   await answer(2);
@@ -153,18 +157,32 @@ test('the network lost mid-drill: the answers wait in the record and go once it 
   await serverHas('the answers given offline', () => count(first.role, 'problems') === 15);
 });
 
-test('a tab closed mid-drill: the drill reaches the server as left', { skip }, async () => {
+test('a tab closed mid-drill: the drill reaches the server as left', { skip, timeout: 120000 }, async () => {
   await pupil.reload();
   // Its row, and the problem on screen, unanswered.
   await serverHas('the drill left', () =>
     count(first.role, 'drills', 'NOT finished AND ended_ms IS NOT NULL') === 1 &&
     count(first.role, 'problems', 'answer_ms IS NULL') === 1);
   assert.equal(count(first.role, 'drills'), 2);
+
+  // The renderer killed mid-drill (a device switched off): nothing ends the
+  // drill then; the next start does, and sends it.
+  await pupil.start('Button31');
+  await answer(1);
+  await serverHas('the answer before the crash', () => count(first.role, 'problems') === 17);
+  await sleep(500);
+  // The crash is never answered.
+  await Promise.race([client.Page.crash().catch(() => {}), sleep(1000)]);
+  await client.Page.navigate({ url: server });
+  await pupil.ready();
+  await serverHas('the drill cut off, as left', () =>
+    count(first.role, 'drills', 'NOT finished AND ended_ms IS NOT NULL') === 2 &&
+    count(first.role, 'problems') === 18);
 });
 
 test('two pupils on one device: a switch in two taps, and answers that could not go wait for their own pupil',
-     { skip }, async () => {
-  const firstsProblems = count(first.role, 'problems');
+     { skip, timeout: 120000 }, async () => {
+  const firstsProblems = count(first.role, 'problems'), firstsDrills = count(first.role, 'drills');
   // The batches cannot get through for a while.
   await client.Fetch.enable({ patterns: [{ urlPattern: '*/api/batch*' }] });
   const refuse = ({ requestId }) => client.Fetch.failRequest({ requestId, errorReason: 'InternetDisconnected' })
@@ -206,11 +224,30 @@ test('two pupils on one device: a switch in two taps, and answers that could not
   await typeCode(first.code);
   await loggedInAs(first);
   await serverHas("the first pupil's answers that waited", () =>
-    count(first.role, 'problems') === firstsProblems + 3 && count(first.role, 'drills') === 3);
+    count(first.role, 'problems') === firstsProblems + 3 && count(first.role, 'drills') === firstsDrills + 1);
   assert.equal(count(second.role, 'problems'), 2);
 });
 
-test("the teacher logs in on the server's own page and sees the class", { skip }, async () => {
+test('a session the school ends: the login screen, the answers kept and sent once the pupil is back',
+     { skip, timeout: 120000 }, async () => {
+  await pupil.start('Button31');
+  await answer(1);
+  const before = count(first.role, 'problems');
+  await serverHas('the first answer', () => count(first.role, 'problems', 'answer_ms IS NOT NULL') > 0 &&
+    asRole(first.role, 'SELECT 1') === '1');
+  execFileSync('psql', [process.env.DRIMO_PG, '-X', '-q', '-c', `SELECT drimo.end_sessions('${first.role}')`]);
+  await answer(1);
+  await loginShown();
+  await loginSays('もう いちど ログインしてね。こたえは きえて いないよ。');
+  assert.equal(count(first.role, 'problems'), before);
+  // The same pupil again: the page goes on where it was, and what waited goes.
+  await typeCode(first.code);
+  await pupil.waitFor("document.documentElement.dataset.login === 'hidden'", 'the login screen gone');
+  assert.equal(await pupil.problemNumber(), 3);
+  await serverHas('the answer given as the session ended', () => count(first.role, 'problems') === before + 1);
+});
+
+test("the teacher logs in on the server's own page and sees the class", { skip, timeout: 120000 }, async () => {
   await client.Page.navigate({ url: `${server}/teacher` });
   await pupil.waitFor("document.getElementById('role') !== null", 'the teacher\'s login form');
   await pupil.evaluate(`(() => {
