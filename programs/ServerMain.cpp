@@ -1,6 +1,7 @@
 // drimo-server: the school's web server. Serves the browser build, the
 // pupils' API and the teacher's pages from one settings file; --check tries
 // the settings and the database once and says what it would serve.
+#include <libpq-fe.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <iostream>
 #include <string>
 #include <thread>
-
-#include <libpq-fe.h>
 
 #include "records/server/WebGateway.h"
 #include "server/DatabasePool.h"
@@ -46,9 +45,10 @@ int check(const server::ServerSettings& settings, const server::StaticSite& site
   else if (settings.tlsKey.empty() && settings.listen != "127.0.0.1" && settings.listen != "::1")
     std::cout << "warning    no TLS and no proxy: pupils' codes and sessions travel in the clear\n";
   std::cout << "site       "
-            << (settings.site.empty() ? std::string("none (the API and the teacher's pages only)")
-                                      : settings.site + ": " + std::to_string(site.files()) +
-                                            " files, " + std::to_string(site.bytes() / 1024) + " KiB")
+            << (settings.site.empty()
+                    ? std::string("none (the API and the teacher's pages only)")
+                    : settings.site + ": " + std::to_string(site.files()) + " files, " +
+                          std::to_string(site.bytes() / 1024) + " KiB")
             << "\n";
   std::string cause;
   records::server::Connection db = records::server::Connection::open(parameters, cause);
@@ -67,8 +67,8 @@ int check(const server::ServerSettings& settings, const server::StaticSite& site
   if (!facts.ok()) return fail("the database did not answer: " + cause);
   const auto version = facts.integer(0, 0);
   if (version != records::server::WebSchemaVersion)
-    return fail("the database's schema is version " + std::to_string(version) + ", this server needs " +
-                std::to_string(records::server::WebSchemaVersion) +
+    return fail("the database's schema is version " + std::to_string(version) +
+                ", this server needs " + std::to_string(records::server::WebSchemaVersion) +
                 ": run drimo-records server init --apply");
   if (facts.text(0, 1) != "t")
     return fail(std::string(PQuser(db.handle())) +
@@ -77,7 +77,8 @@ int check(const server::ServerSettings& settings, const server::StaticSite& site
     return fail(std::string(PQuser(db.handle())) +
                 " has rights of its own on the pupils' rows (a superuser?): give the server a web "
                 "role made by drimo-records server add-web-role");
-  std::cout << "schema     version " << version << "; the role may only act as pupils and teachers\n";
+  std::cout << "schema     version " << version
+            << "; the role may only act as pupils and teachers\n";
   return 0;
 }
 

@@ -10,7 +10,9 @@ constexpr std::chrono::milliseconds StatementDeadline{10000};
 }  // namespace
 
 DatabasePool::DatabasePool(std::map<std::string, std::string> parameters, int size, Setup setup)
-    : parameters_(std::move(parameters)), setup_(std::move(setup)), slots_(static_cast<std::size_t>(size)) {
+    : parameters_(std::move(parameters)),
+      setup_(std::move(setup)),
+      slots_(static_cast<std::size_t>(size)) {
   // A connection that cannot be opened quickly is not waited on by a pupil.
   if (!parameters_.count("connect_timeout")) parameters_["connect_timeout"] = "3";
   for (std::size_t slot = slots_.size(); slot > 0; --slot) free_.push_back(slot - 1);

@@ -13,8 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/server/Connection.h"
@@ -31,7 +31,8 @@ class DatabasePool {
   class Lease {
    public:
     Lease(DatabasePool* pool, std::size_t slot) : pool_(pool), slot_(slot) {}
-    Lease(Lease&& other) noexcept : pool_(std::exchange(other.pool_, nullptr)), slot_(other.slot_) {}
+    Lease(Lease&& other) noexcept
+        : pool_(std::exchange(other.pool_, nullptr)), slot_(other.slot_) {}
     Lease& operator=(Lease&&) = delete;
     ~Lease();
     records::server::Connection& operator*() const { return pool_->slots_[slot_]; }

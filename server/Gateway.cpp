@@ -2,8 +2,8 @@
 
 #include <libpq-fe.h>
 
-#include "records/server/LoginCode.h"
 #include "records/server/BatchJson.h"
+#include "records/server/LoginCode.h"
 #include "records/server/LoginHash.h"
 #include "server/SessionToken.h"
 
@@ -23,9 +23,7 @@ Outcome unavailable(const std::string& cause) { return {503, cause, ComeBackSeco
 
 // "\x0a1b…" as PostgreSQL shows a bytea: its bytes.
 std::string fromHex(const std::string& text) {
-  const auto digit = [](char c) {
-    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-  };
+  const auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
   std::string bytes;
   for (std::size_t i = 2; i + 1 < text.size(); i += 2)
     bytes += static_cast<char>(digit(text[i]) * 16 + digit(text[i + 1]));
@@ -108,7 +106,10 @@ Outcome Gateway::openSession(Connection& db, const std::string& role, const std:
 Outcome Gateway::loginCard(const std::string& typed, const std::string& address, Person& person) {
   const auto code = records::server::parseCode(typed);
   return withConnection([&](Connection& db) -> Outcome {
-    const std::string subject = code ? "card:" + std::to_string(code->card) : "card:unreadable";
+    // What is no code at all counts against the address alone, never
+    // against anyone's card.
+    const std::string subject =
+        code ? "card:" + std::to_string(code->card) : "unreadable:" + address;
     if (Outcome wait = waitBeforeLogin(db, address, subject); !wait.ok()) return wait;
     if (!code) {
       loginFailed(db, address, subject);
@@ -119,10 +120,9 @@ Outcome Gateway::loginCard(const std::string& typed, const std::string& address,
                                {std::to_string(code->card)}, cause);
     if (!card.ok()) return failure(db, card.state(), cause);
     const bool matches =
-        card.rows() == 1 &&
-        records::server::secretMatches(
-            code->secret, {fromHex(card.text(0, 1)), fromHex(card.text(0, 2)),
-                           static_cast<int>(card.integer(0, 3))});
+        card.rows() == 1 && records::server::secretMatches(
+                                code->secret, {fromHex(card.text(0, 1)), fromHex(card.text(0, 2)),
+                                               static_cast<int>(card.integer(0, 3))});
     if (!matches) {
       loginFailed(db, address, subject);
       return {401, "no card in use has this code"};
@@ -166,8 +166,8 @@ Outcome Gateway::loginTeacher(const std::string& role, const std::string& passwo
 Outcome Gateway::sessionOf(const std::string& tokenHash, Person& person) {
   return withConnection([&](Connection& db) -> Outcome {
     std::string cause;
-    const Result who = db.run(
-        "SELECT role, kind, array_to_json(classes) FROM drimo.session_of($1)", {tokenHash}, cause);
+    const Result who = db.run("SELECT role, kind, array_to_json(classes) FROM drimo.session_of($1)",
+                              {tokenHash}, cause);
     if (!who.ok()) return failure(db, who.state(), cause);
     if (who.rows() != 1) return {401, "no session"};
     person = {who.text(0, 0), who.text(0, 1), who.text(0, 2), {}};
@@ -187,7 +187,8 @@ Outcome Gateway::logout(const std::string& tokenHash) {
 Outcome Gateway::insertBatch(const std::string& tokenHash, const std::vector<Step>& inserts) {
   std::vector<Step> steps;
   steps.push_back({{}, "BEGIN", {}});
-  steps.push_back({{}, "SELECT set_config('role', drimo.session_role($1, 'pupil'), true)", {tokenHash}});
+  steps.push_back(
+      {{}, "SELECT set_config('role', drimo.session_role($1, 'pupil'), true)", {tokenHash}});
   steps.insert(steps.end(), inserts.begin(), inserts.end());
   steps.push_back({{}, "COMMIT", {}});
   return withConnection([&](Connection& db) -> Outcome {

@@ -20,9 +20,9 @@
 namespace server {
 
 struct Outcome {
-  int status = 200;     // 200, 401, 403, 422, 429, 503, 500
-  std::string reason;   // in English, for the log and the error's "reason"
-  int retryAfter = 0;   // seconds, with 429 and 503
+  int status = 200;    // 200, 401, 403, 422, 429, 503, 500
+  std::string reason;  // in English, for the log and the error's "reason"
+  int retryAfter = 0;  // seconds, with 429 and 503
 
   bool ok() const { return status == 200; }
 };
@@ -50,7 +50,8 @@ class Gateway {
 
   // The batch's insert statements, as the session's pupil, in one
   // transaction.
-  Outcome insertBatch(const std::string& tokenHash, const std::vector<records::server::Step>& inserts);
+  Outcome insertBatch(const std::string& tokenHash,
+                      const std::vector<records::server::Step>& inserts);
 
   // A request's reads as the session's role (a pupil or a teacher; kind
   // "" for either), in one read-only transaction. read returns false with

@@ -8,18 +8,20 @@ namespace server {
 namespace {
 
 // Keep-alive saves the pupils' tablets a TLS handshake a batch; an idle
-// connection lets its thread go after a few seconds.
-constexpr int KeepAliveSeconds = 5;
+// connection holds its thread, so it is let go soon.
+constexpr int KeepAliveSeconds = 2;
 constexpr std::size_t KeepAliveRequests = 100;
 // Each read and write of a socket: a client that stops sending is let go.
-constexpr int ReadSeconds = 5;
+constexpr int ReadSeconds = 3;
 constexpr int WriteSeconds = 10;
 
 }  // namespace
 
 void configure(httplib::Server& http, const Routes& routes) {
   const int threads = routes.settings.threads;
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  http.new_task_queue = [threads] {
+    return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+  };
   http.set_keep_alive_timeout(KeepAliveSeconds);
   http.set_keep_alive_max_count(KeepAliveRequests);
   http.set_read_timeout(ReadSeconds);
@@ -33,6 +35,14 @@ void configure(httplib::Server& http, const Routes& routes) {
     // The library's own refusals (a bad request line, a body too large)
     // answered as the API's errors are.
     if (response.body.empty()) replyError(response, response.status, "refused by the server");
+  });
+  // The server's own faults, for the journal: what failed and why (the
+  // reason of an error never holds a code, a password or a token).
+  http.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+    if (response.status < 500) return;
+    const bool json = response.get_header_value("Content-Type").rfind("application/json", 0) == 0;
+    std::fprintf(stderr, "drimo-server: %s %s: %d %s\n", request.method.c_str(),
+                 request.path.c_str(), response.status, json ? response.body.c_str() : "");
   });
   installRoutes(http, routes);
 }

@@ -12,8 +12,8 @@ class Reader {
   explicit Reader(std::string_view text) : text_(text) {}
 
   void space() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' ||
-                                  text_[at_] == '\r'))
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
       ++at_;
   }
   bool take(char c) {
@@ -40,20 +40,34 @@ class Reader {
       if (at_ >= text_.size()) break;
       const char e = text_[at_++];
       switch (e) {
-        case '"': case '\\': case '/': out += e; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+        case '\\':
+        case '/':
+          out += e;
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           std::uint32_t point = 0;
           if (!hex(point)) return cause = "a bad \\u escape", std::nullopt;
           if (point >= 0xD800 && point < 0xDC00) {
             std::uint32_t low = 0;
-            const bool escaped = text_.size() - at_ >= 2 && text_[at_] == '\\' && text_[at_ + 1] == 'u';
-            if (!escaped || (at_ += 2, !hex(low)) ||
-                low < 0xDC00 || low > 0xDFFF)
+            const bool escaped =
+                text_.size() - at_ >= 2 && text_[at_] == '\\' && text_[at_ + 1] == 'u';
+            if (!escaped || (at_ += 2, !hex(low)) || low < 0xDC00 || low > 0xDFFF)
               return cause = "a lone surrogate", std::nullopt;
             point = 0x10000 + ((point - 0xD800) << 10) + (low - 0xDC00);
           } else if (point >= 0xDC00 && point < 0xE000) {
@@ -75,10 +89,14 @@ class Reader {
     for (int i = 0; i < 4; ++i) {
       const char c = text_[at_++];
       point <<= 4;
-      if (c >= '0' && c <= '9') point |= static_cast<std::uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f') point |= static_cast<std::uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') point |= static_cast<std::uint32_t>(c - 'A' + 10);
-      else return false;
+      if (c >= '0' && c <= '9')
+        point |= static_cast<std::uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        point |= static_cast<std::uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        point |= static_cast<std::uint32_t>(c - 'A' + 10);
+      else
+        return false;
     }
     return true;
   }
@@ -111,10 +129,14 @@ std::size_t utf8Length(std::string_view text, std::size_t at) {
   std::size_t length = 0;
   std::uint32_t least = 0;
   if (c < 0x80) return 1;
-  if (c >= 0xC2 && c < 0xE0) length = 2, least = 0x80;
-  else if (c >= 0xE0 && c < 0xF0) length = 3, least = 0x800;
-  else if (c >= 0xF0 && c < 0xF5) length = 4, least = 0x10000;
-  else return 0;
+  if (c >= 0xC2 && c < 0xE0)
+    length = 2, least = 0x80;
+  else if (c >= 0xE0 && c < 0xF0)
+    length = 3, least = 0x800;
+  else if (c >= 0xF0 && c < 0xF5)
+    length = 4, least = 0x10000;
+  else
+    return 0;
   if (text.size() - at < length) return 0;
   std::uint32_t point = c & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {

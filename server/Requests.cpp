@@ -28,16 +28,26 @@ bool ipAddress(const std::string& text) {
 // What the pupil's screen says, by status.
 const char* screenMessage(int status) {
   switch (status) {
-    case 400: return "おくられたデータが よめません";
-    case 401: return "ログインしなおしてください";
-    case 403: return "このページからは つかえません";
-    case 404: return "みつかりません";
-    case 408: return "おくるのに じかんが かかりすぎました";
-    case 413: return "データが 大きすぎます";
-    case 422: return "きろくの中に ありえないものが あります";
-    case 429: return "すこし まってから、もういちど ためしてね";
-    case 503: return "サーバーが いそがしいです。あとで もういちど おくります";
-    default: return "サーバーで エラーが おきました";
+    case 400:
+      return "おくられたデータが よめません";
+    case 401:
+      return "ログインしなおしてください";
+    case 403:
+      return "このページからは つかえません";
+    case 404:
+      return "みつかりません";
+    case 408:
+      return "おくるのに じかんが かかりすぎました";
+    case 413:
+      return "データが 大きすぎます";
+    case 422:
+      return "きろくの中に ありえないものが あります";
+    case 429:
+      return "すこし まってから、もういちど ためしてね";
+    case 503:
+      return "サーバーが いそがしいです。あとで もういちど おくります";
+    default:
+      return "サーバーで エラーが おきました";
   }
 }
 
@@ -132,13 +142,14 @@ void replyJson(httplib::Response& response, const std::string& json) {
 
 void replyError(httplib::Response& response, int status, const std::string& reason) {
   response.status = status;
-  replyJson(response,
-            "{\"error\":" + jsonString(screenMessage(status)) + ",\"reason\":" + jsonString(reason) + "}");
+  replyJson(response, "{\"error\":" + jsonString(screenMessage(status)) +
+                          ",\"reason\":" + jsonString(reason) + "}");
 }
 
 void replyFailure(httplib::Response& response, const Outcome& outcome) {
   replyError(response, outcome.status, outcome.reason);
-  if (outcome.retryAfter > 0) response.set_header("Retry-After", std::to_string(outcome.retryAfter));
+  if (outcome.retryAfter > 0)
+    response.set_header("Retry-After", std::to_string(outcome.retryAfter));
 }
 
 }  // namespace server

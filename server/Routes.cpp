@@ -21,7 +21,8 @@ using httplib::Request;
 using httplib::Response;
 
 std::string personJson(const Person& person) {
-  std::string json = "{\"role\":" + jsonString(person.role) + ",\"kind\":" + jsonString(person.kind);
+  std::string json =
+      "{\"role\":" + jsonString(person.role) + ",\"kind\":" + jsonString(person.kind);
   if (person.kind == "pupil") {
     // The class alone: ["3-2"] → "3-2".
     const std::string& classes = person.classesJson;
@@ -89,14 +90,14 @@ std::string progressJson(const std::string& pupil, const char* period,
 // Writes are refused unless they come from the server's own pages.
 template <typename Handler>
 auto ownOrigin(const Routes& routes, Handler handler) {
-  return [&routes, handler](const Request& request, Response& response,
-                            const ContentReader& reader) {
-    if (!fromOwnOrigin(request, routes.settings)) {
-      replyError(response, 403, "Origin must be " + routes.settings.publicOrigin);
-      return;
-    }
-    handler(request, response, reader);
-  };
+  return
+      [&routes, handler](const Request& request, Response& response, const ContentReader& reader) {
+        if (!fromOwnOrigin(request, routes.settings)) {
+          replyError(response, 403, "Origin must be " + routes.settings.publicOrigin);
+          return;
+        }
+        handler(request, response, reader);
+      };
 }
 
 }  // namespace
@@ -106,26 +107,27 @@ void installRoutes(httplib::Server& http, const Routes& routes) {
   const ServerSettings& settings = routes.settings;
 
   http.Post("/api/login/card", ownOrigin(routes, [&](const Request& request, Response& response,
-                                                      const ContentReader& reader) {
-    const auto fields = loginFields(request, reader, response);
-    if (!fields) return;
-    Person person;
-    const Outcome outcome =
-        gateway.loginCard(field(*fields, "code"), clientAddress(request, settings), person);
-    if (!outcome.ok()) return replyFailure(response, outcome);
-    loggedIn(response, person);
-  }));
+                                                     const ContentReader& reader) {
+              const auto fields = loginFields(request, reader, response);
+              if (!fields) return;
+              Person person;
+              const Outcome outcome = gateway.loginCard(field(*fields, "code"),
+                                                        clientAddress(request, settings), person);
+              if (!outcome.ok()) return replyFailure(response, outcome);
+              loggedIn(response, person);
+            }));
 
   http.Post("/api/login/teacher", ownOrigin(routes, [&](const Request& request, Response& response,
-                                                         const ContentReader& reader) {
-    const auto fields = loginFields(request, reader, response);
-    if (!fields) return;
-    Person person;
-    const Outcome outcome = gateway.loginTeacher(field(*fields, "role"), field(*fields, "password"),
-                                                 clientAddress(request, settings), person);
-    if (!outcome.ok()) return replyFailure(response, outcome);
-    loggedIn(response, person);
-  }));
+                                                        const ContentReader& reader) {
+              const auto fields = loginFields(request, reader, response);
+              if (!fields) return;
+              Person person;
+              const Outcome outcome =
+                  gateway.loginTeacher(field(*fields, "role"), field(*fields, "password"),
+                                       clientAddress(request, settings), person);
+              if (!outcome.ok()) return replyFailure(response, outcome);
+              loggedIn(response, person);
+            }));
 
   http.Get("/api/me", [&](const Request& request, Response& response) {
     const auto session = sessionHash(request);
@@ -137,33 +139,34 @@ void installRoutes(httplib::Server& http, const Routes& routes) {
   });
 
   http.Post("/api/logout", ownOrigin(routes, [&](const Request& request, Response& response,
-                                                  const ContentReader& reader) {
-    std::string body;
-    if (!readBody(request, reader, response, body)) return;
-    if (const auto session = sessionHash(request)) {
-      const Outcome outcome = gateway.logout(*session);
-      if (!outcome.ok()) return replyFailure(response, outcome);
-    }
-    response.status = 204;
-    response.set_header("Set-Cookie", endedSessionCookie());
-  }));
+                                                 const ContentReader& reader) {
+              std::string body;
+              if (!readBody(request, reader, response, body)) return;
+              if (const auto session = sessionHash(request)) {
+                const Outcome outcome = gateway.logout(*session);
+                if (!outcome.ok()) return replyFailure(response, outcome);
+              }
+              response.status = 204;
+              response.set_header("Set-Cookie", endedSessionCookie());
+            }));
 
   http.Post("/api/batch", ownOrigin(routes, [&](const Request& request, Response& response,
-                                                 const ContentReader& reader) {
-    std::string body, cause;
-    if (!readBody(request, reader, response, body)) return;
-    const auto session = sessionHash(request);
-    if (!session) return replyError(response, 401, "no session cookie");
-    const auto rows = records::server::decodeBatch(body, cause);
-    if (!rows) return replyError(response, 400, cause);
-    if (const auto refused = records::server::checkBatch(*rows))
-      return replyError(response, 422, *refused);
-    const Outcome outcome = rows->count() == 0
-                                ? Outcome{}
-                                : gateway.insertBatch(*session, records::server::insertSteps(*rows));
-    if (!outcome.ok()) return replyFailure(response, outcome);
-    replyJson(response, "{\"rows\":" + std::to_string(rows->count()) + "}");
-  }));
+                                                const ContentReader& reader) {
+              std::string body, cause;
+              if (!readBody(request, reader, response, body)) return;
+              const auto session = sessionHash(request);
+              if (!session) return replyError(response, 401, "no session cookie");
+              const auto rows = records::server::decodeBatch(body, cause);
+              if (!rows) return replyError(response, 400, cause);
+              if (const auto refused = records::server::checkBatch(*rows))
+                return replyError(response, 422, *refused);
+              const Outcome outcome =
+                  rows->count() == 0
+                      ? Outcome{}
+                      : gateway.insertBatch(*session, records::server::insertSteps(*rows));
+              if (!outcome.ok()) return replyFailure(response, outcome);
+              replyJson(response, "{\"rows\":" + std::to_string(rows->count()) + "}");
+            }));
 
   // A pupil's own figures, read as the session's role: the name is the
   // database's to refuse, by its row-level security, not this program's.
@@ -175,8 +178,8 @@ void installRoutes(httplib::Server& http, const Routes& routes) {
     std::optional<records::ProgressFigures> figures;
     const Outcome outcome =
         gateway.readAs(*session, "", [&](records::server::Connection& db, std::string& cause) {
-          figures = records::server::readPupilProgress(db, pupil, *period.period, records::now(),
-                                                       cause);
+          figures =
+              records::server::readPupilProgress(db, pupil, *period.period, records::now(), cause);
           return figures.has_value();
         });
     if (!outcome.ok()) return replyFailure(response, outcome);

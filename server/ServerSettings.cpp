@@ -56,42 +56,61 @@ bool file(std::string& into, const std::string& value, std::string& fault) {
 }
 
 constexpr Key Keys[] = {
-    {"listen", [](ServerSettings& s, const std::string& v, std::string&) {
+    {"listen",
+     [](ServerSettings& s, const std::string& v, std::string&) {
        return address(v) && (s.listen = v, true);
-     }, "an IP address (0.0.0.0 for every one, 127.0.0.1 behind a proxy)"},
-    {"port", [](ServerSettings& s, const std::string& v, std::string&) {
+     },
+     "an IP address (0.0.0.0 for every one, 127.0.0.1 behind a proxy)"},
+    {"port",
+     [](ServerSettings& s, const std::string& v, std::string&) {
        const auto n = number(v, 1, 65535);
        return n && (s.port = *n, true);
-     }, "a port number from 1 to 65535"},
-    {"public-origin", [](ServerSettings& s, const std::string& v, std::string&) {
+     },
+     "a port number from 1 to 65535"},
+    {"public-origin",
+     [](ServerSettings& s, const std::string& v, std::string&) {
        return origin(v) && (s.publicOrigin = v, true);
-     }, "the address pupils open, as https://host or https://host:port"},
-    {"site", [](ServerSettings& s, const std::string& v, std::string& f) { return file(s.site, v, f); },
+     },
+     "the address pupils open, as https://host or https://host:port"},
+    {"site",
+     [](ServerSettings& s, const std::string& v, std::string& f) { return file(s.site, v, f); },
      "a full path"},
-    {"tls-certificate", [](ServerSettings& s, const std::string& v, std::string& f) {
+    {"tls-certificate",
+     [](ServerSettings& s, const std::string& v, std::string& f) {
        return file(s.tlsCertificate, v, f);
-     }, "a full path"},
-    {"tls-key", [](ServerSettings& s, const std::string& v, std::string& f) {
-       return file(s.tlsKey, v, f);
-     }, "a full path"},
-    {"behind-proxy", [](ServerSettings& s, const std::string& v, std::string&) {
+     },
+     "a full path"},
+    {"tls-key",
+     [](ServerSettings& s, const std::string& v, std::string& f) { return file(s.tlsKey, v, f); },
+     "a full path"},
+    {"behind-proxy",
+     [](ServerSettings& s, const std::string& v, std::string&) {
        return address(v) && (s.behindProxy = v, true);
-     }, "the proxy's IP address"},
-    {"database", [](ServerSettings& s, const std::string& v, std::string& f) {
+     },
+     "the proxy's IP address"},
+    {"database",
+     [](ServerSettings& s, const std::string& v, std::string& f) {
        auto parameters = records::server::Connection::parse(v, f);
        return parameters && (s.database = *parameters, true);
-     }, "a libpq connection string"},
-    {"password-file", [](ServerSettings& s, const std::string& v, std::string& f) {
+     },
+     "a libpq connection string"},
+    {"password-file",
+     [](ServerSettings& s, const std::string& v, std::string& f) {
        return file(s.passwordFile, v, f);
-     }, "a full path"},
-    {"threads", [](ServerSettings& s, const std::string& v, std::string&) {
+     },
+     "a full path"},
+    {"threads",
+     [](ServerSettings& s, const std::string& v, std::string&) {
        const auto n = number(v, 1, 1024);
        return n && (s.threads = *n, true);
-     }, "a number from 1 to 1024"},
-    {"connections", [](ServerSettings& s, const std::string& v, std::string&) {
+     },
+     "a number from 1 to 1024"},
+    {"connections",
+     [](ServerSettings& s, const std::string& v, std::string&) {
        const auto n = number(v, 1, 256);
        return n && (s.connections = *n, true);
-     }, "a number from 1 to 256"},
+     },
+     "a number from 1 to 256"},
 };
 
 std::string knownKeys() {
@@ -112,7 +131,8 @@ std::optional<ServerSettings> parseServerSettings(const std::string& text,
       return fault = "unknown setting \"" + name + "\" (known: " + knownKeys() + ")", false;
     std::string why;
     if (value.empty() || !key->set(settings, value, why))
-      return fault = name + " needs " + key->expected + (why.empty() ? "" : " (" + why + ")"), false;
+      return fault = name + " needs " + key->expected + (why.empty() ? "" : " (" + why + ")"),
+             false;
     return true;
   };
   if (!records::server::readSettingLines(text, source, take, cause)) return std::nullopt;
@@ -141,8 +161,8 @@ std::optional<ServerSettings> loadServerSettings(const std::string& path, std::s
   return parseServerSettings(text.str(), path, cause);
 }
 
-std::optional<std::map<std::string, std::string>> databaseParameters(
-    const ServerSettings& settings, std::string& cause) {
+std::optional<std::map<std::string, std::string>> databaseParameters(const ServerSettings& settings,
+                                                                     std::string& cause) {
   auto parameters = settings.database;
   parameters["application_name"] = "drimo-server";
   if (!settings.passwordFile.empty()) {

@@ -13,15 +13,15 @@ namespace server {
 struct ServerSettings {
   std::string listen = "127.0.0.1";
   int port = 8080;
-  std::string publicOrigin;     // https://drimo.school.example; every POST's Origin
-  std::string site;             // the browser build's folder; empty: no pages
-  std::string tlsCertificate;   // both, or neither (plain HTTP, e.g. behind a proxy)
+  std::string publicOrigin;    // https://drimo.school.example; every POST's Origin
+  std::string site;            // the browser build's folder; empty: no pages
+  std::string tlsCertificate;  // both, or neither (plain HTTP, e.g. behind a proxy)
   std::string tlsKey;
-  std::string behindProxy;      // the proxy's address, trusted for X-Forwarded-For
+  std::string behindProxy;                      // the proxy's address, trusted for X-Forwarded-For
   std::map<std::string, std::string> database;  // libpq's keywords
   std::string passwordFile;
-  int threads = 32;             // requests served at once
-  int connections = 8;          // connections to PostgreSQL, shared by the threads
+  int threads = 64;     // connections served at once
+  int connections = 8;  // connections to PostgreSQL, shared by the threads
 };
 
 constexpr const char* DefaultServerConfig = "/etc/drimo/server.conf";
@@ -33,7 +33,7 @@ std::optional<ServerSettings> parseServerSettings(const std::string& text,
                                                   const std::string& source, std::string& cause);
 
 // The connection's keywords with the password read from its file.
-std::optional<std::map<std::string, std::string>> databaseParameters(
-    const ServerSettings& settings, std::string& cause);
+std::optional<std::map<std::string, std::string>> databaseParameters(const ServerSettings& settings,
+                                                                     std::string& cause);
 
 }  // namespace server

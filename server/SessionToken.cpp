@@ -21,8 +21,7 @@ bool tokenCharacter(char c) {
 std::optional<std::string> newSessionToken() {
   unsigned char bytes[TokenBytes];
   if (RAND_bytes(bytes, sizeof bytes) != 1) return std::nullopt;
-  static const char Alphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  static const char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   std::string token;
   std::uint32_t bits = 0;
   int held = 0;

@@ -61,7 +61,8 @@ std::optional<Teacher> teacherOf(const Request& request, Response& response, Gat
   Person person;
   const Outcome outcome = session ? gateway.sessionOf(*session, person) : Outcome{401, ""};
   if (outcome.status >= 500) {
-    page(response, outcome.status, teacherLoginPage("", "サーバーが答えません。しばらくしてから開きなおしてください。"));
+    page(response, outcome.status,
+         teacherLoginPage("", "サーバーが答えません。しばらくしてから開きなおしてください。"));
     if (outcome.retryAfter) response.set_header("Retry-After", std::to_string(outcome.retryAfter));
     return std::nullopt;
   }
@@ -73,10 +74,14 @@ std::optional<Teacher> teacherOf(const Request& request, Response& response, Gat
 }
 
 void failed(Response& response, const Teacher& teacher, const Outcome& outcome) {
-  page(response, outcome.status == 401 ? 401 : outcome.status >= 500 ? outcome.status : 403,
+  page(response,
+       outcome.status == 401   ? 401
+       : outcome.status >= 500 ? outcome.status
+                               : 403,
        failurePage(teacher.frame, "読めませんでした",
-                   outcome.status >= 500 ? "サーバーが答えません。しばらくしてから開きなおしてください。"
-                                         : "このページを見る権利がありません。"));
+                   outcome.status >= 500
+                       ? "サーバーが答えません。しばらくしてから開きなおしてください。"
+                       : "このページを見る権利がありません。"));
 }
 
 // A form's fields, once its origin, size and token are right.
@@ -101,8 +106,8 @@ void installTeacherRoutes(httplib::Server& http, const Routes& routes) {
     auto teacher = teacherOf(request, response, gateway);
     if (!teacher) return;
     std::vector<std::string> classes;
-    const Outcome outcome =
-        gateway.readAs(teacher->hash, "teacher", [&](records::server::Connection& db, std::string& cause) {
+    const Outcome outcome = gateway.readAs(
+        teacher->hash, "teacher", [&](records::server::Connection& db, std::string& cause) {
           auto read = records::server::readableClasses(db, cause);
           if (read) classes = std::move(*read);
           return read.has_value();
@@ -121,9 +126,10 @@ void installTeacherRoutes(httplib::Server& http, const Routes& routes) {
         ended.find_first_not_of("0123456789") == std::string::npos)
       teacher->frame.notice = ended + "人のログインを終わらせました";
     std::optional<records::server::ClassFigures> figures;
-    const Outcome outcome =
-        gateway.readAs(teacher->hash, "teacher", [&](records::server::Connection& db, std::string& cause) {
-          figures = records::server::readClass(db, className, *period.period, records::now(), cause);
+    const Outcome outcome = gateway.readAs(
+        teacher->hash, "teacher", [&](records::server::Connection& db, std::string& cause) {
+          figures =
+              records::server::readClass(db, className, *period.period, records::now(), cause);
           return figures.has_value();
         });
     if (!outcome.ok()) return failed(response, *teacher, outcome);
@@ -136,9 +142,10 @@ void installTeacherRoutes(httplib::Server& http, const Routes& routes) {
     const std::string pupil = request.matches[1];
     const PagePeriod& period = pagePeriod(request.get_param_value("period"));
     std::optional<records::ProgressFigures> figures;
-    const Outcome outcome =
-        gateway.readAs(teacher->hash, "teacher", [&](records::server::Connection& db, std::string& cause) {
-          figures = records::server::readPupilProgress(db, pupil, *period.period, records::now(), cause);
+    const Outcome outcome = gateway.readAs(
+        teacher->hash, "teacher", [&](records::server::Connection& db, std::string& cause) {
+          figures =
+              records::server::readPupilProgress(db, pupil, *period.period, records::now(), cause);
           return figures.has_value();
         });
     if (!outcome.ok()) return failed(response, *teacher, outcome);
@@ -156,43 +163,47 @@ void installTeacherRoutes(httplib::Server& http, const Routes& routes) {
     const Outcome outcome =
         gateway.loginTeacher(role, password, clientAddress(request, routes.settings), person);
     if (!outcome.ok()) {
-      const char* why = outcome.status == 429 ? "失敗が続いたので、しばらく待ってからためしてください。"
-                        : outcome.status == 403 ? "この名前は先生として登録されていません。"
-                        : outcome.status >= 500 ? "サーバーが答えません。しばらくしてからためしてください。"
-                                                : "名前かパスワードがちがいます。";
+      const char* why =
+          outcome.status == 429 ? "失敗が続いたので、しばらく待ってからためしてください。"
+          : outcome.status == 403 ? "この名前は先生として登録されていません。"
+          : outcome.status >= 500 ? "サーバーが答えません。しばらくしてからためしてください。"
+                                  : "名前かパスワードがちがいます。";
       page(response, outcome.status, teacherLoginPage(role, why));
-      if (outcome.retryAfter) response.set_header("Retry-After", std::to_string(outcome.retryAfter));
+      if (outcome.retryAfter)
+        response.set_header("Retry-After", std::to_string(outcome.retryAfter));
       return;
     }
     response.set_header("Set-Cookie", sessionCookie(person.token));
     seeOther(response, "/teacher");
   });
 
-  http.Post("/teacher/logout", [&](const Request& request, Response& response,
-                                   const ContentReader& reader) {
-    const auto form = formOf(request, response, reader, routes);
-    if (!form) return;
-    const auto session = sessionHash(request);
-    if (session && form->count("token") && form->at("token") == formToken(*session))
-      gateway.logout(*session);
-    response.set_header("Set-Cookie", endedSessionCookie());
-    seeOther(response, "/teacher");
-  });
+  http.Post("/teacher/logout",
+            [&](const Request& request, Response& response, const ContentReader& reader) {
+              const auto form = formOf(request, response, reader, routes);
+              if (!form) return;
+              const auto session = sessionHash(request);
+              if (session && form->count("token") && form->at("token") == formToken(*session))
+                gateway.logout(*session);
+              response.set_header("Set-Cookie", endedSessionCookie());
+              seeOther(response, "/teacher");
+            });
 
-  http.Post("/teacher/end-sessions", [&](const Request& request, Response& response,
-                                         const ContentReader& reader) {
-    const auto form = formOf(request, response, reader, routes);
-    if (!form) return;
-    const auto session = sessionHash(request);
-    if (!session || !form->count("token") || form->at("token") != formToken(*session))
-      return replyError(response, 403, "the form's token does not match the session");
-    const std::string className = form->count("class") ? form->at("class") : "";
-    const std::string pupil = form->count("pupil") ? form->at("pupil") : "";
-    int ended = 0;
-    const Outcome outcome = gateway.endSessions(*session, pupil, pupil.empty() ? className : "", ended);
-    if (!outcome.ok()) return replyFailure(response, outcome);
-    seeOther(response, "/teacher/class/" + percentEncode(className) + "?ended=" + std::to_string(ended));
-  });
+  http.Post("/teacher/end-sessions",
+            [&](const Request& request, Response& response, const ContentReader& reader) {
+              const auto form = formOf(request, response, reader, routes);
+              if (!form) return;
+              const auto session = sessionHash(request);
+              if (!session || !form->count("token") || form->at("token") != formToken(*session))
+                return replyError(response, 403, "the form's token does not match the session");
+              const std::string className = form->count("class") ? form->at("class") : "";
+              const std::string pupil = form->count("pupil") ? form->at("pupil") : "";
+              int ended = 0;
+              const Outcome outcome =
+                  gateway.endSessions(*session, pupil, pupil.empty() ? className : "", ended);
+              if (!outcome.ok()) return replyFailure(response, outcome);
+              seeOther(response, "/teacher/class/" + percentEncode(className) +
+                                     "?ended=" + std::to_string(ended));
+            });
 }
 
 }  // namespace server

@@ -135,8 +135,8 @@ std::optional<std::string> pathOf(const std::string& value, std::string& fault) 
 
 }  // namespace
 
-bool readSettingLines(const std::string& text, const std::string& source,
-                      const SettingTaker& take, std::string& cause) {
+bool readSettingLines(const std::string& text, const std::string& source, const SettingTaker& take,
+                      std::string& cause) {
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {

@@ -46,8 +46,8 @@ struct Settings {
 // naming the source and line at the first line refused.
 using SettingTaker =
     std::function<bool(const std::string& key, const std::string& value, std::string& fault)>;
-bool readSettingLines(const std::string& text, const std::string& source,
-                      const SettingTaker& take, std::string& cause);
+bool readSettingLines(const std::string& text, const std::string& source, const SettingTaker& take,
+                      std::string& cause);
 // A file named in a setting: absolute, or ~/… in the account's home.
 std::optional<std::string> settingPath(const std::string& value, std::string& fault);
 

@@ -138,15 +138,15 @@ $fn$;
 CREATE OR REPLACE FUNCTION drimo.end_sessions(person name) RETURNS int
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
-  ended int;
+  closed int;
 BEGIN
   IF NOT drimo.may_manage(person) THEN
     RAISE EXCEPTION USING ERRCODE = 'insufficient_privilege',
       MESSAGE = format('%s is not a pupil of your classes', person);
   END IF;
-  UPDATE drimo.web_sessions SET ended = now() WHERE role = person AND ended IS NULL;
-  GET DIAGNOSTICS ended = ROW_COUNT;
-  RETURN ended;
+  UPDATE drimo.web_sessions s SET ended = now() WHERE s.role = person AND s.ended IS NULL;
+  GET DIAGNOSTICS closed = ROW_COUNT;
+  RETURN closed;
 END
 $fn$;
 CREATE OR REPLACE FUNCTION drimo.revoke_card(person name) RETURNS void
@@ -260,7 +260,7 @@ CREATE OR REPLACE FUNCTION drimo.teacher_ends_sessions(token_hash bytea, pupil n
 RETURNS int LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
   teacher name := drimo.session_role(token_hash, 'teacher');
-  ended int;
+  closed int;
 BEGIN
   UPDATE drimo.web_sessions s SET ended = now()
    WHERE s.ended IS NULL AND s.kind = 'pupil'
@@ -268,8 +268,8 @@ BEGIN
                      WHERE t.role = teacher
                        AND (p.role = teacher_ends_sessions.pupil
                             OR p.class = teacher_ends_sessions.class));
-  GET DIAGNOSTICS ended = ROW_COUNT;
-  RETURN ended;
+  GET DIAGNOSTICS closed = ROW_COUNT;
+  RETURN closed;
 END
 $fn$;
 
