@@ -230,21 +230,20 @@ test('two pupils on one device: a switch in two taps, and answers that could not
 
 test('a session the school ends: the login screen, the answers kept and sent once the pupil is back',
      { skip, timeout: 120000 }, async () => {
+  const before = count(first.role, 'problems');
   await pupil.start('Button31');
   await answer(1);
-  const before = count(first.role, 'problems');
-  await serverHas('the first answer', () => count(first.role, 'problems', 'answer_ms IS NOT NULL') > 0 &&
-    asRole(first.role, 'SELECT 1') === '1');
+  await serverHas('the first answer', () => count(first.role, 'problems') === before + 1);
   execFileSync('psql', [process.env.DRIMO_PG, '-X', '-q', '-c', `SELECT drimo.end_sessions('${first.role}')`]);
   await answer(1);
   await loginShown();
   await loginSays('もう いちど ログインしてね。こたえは きえて いないよ。');
-  assert.equal(count(first.role, 'problems'), before);
+  assert.equal(count(first.role, 'problems'), before + 1);
   // The same pupil again: the page goes on where it was, and what waited goes.
   await typeCode(first.code);
   await pupil.waitFor("document.documentElement.dataset.login === 'hidden'", 'the login screen gone');
   assert.equal(await pupil.problemNumber(), 3);
-  await serverHas('the answer given as the session ended', () => count(first.role, 'problems') === before + 1);
+  await serverHas('the answer given as the session ended', () => count(first.role, 'problems') === before + 2);
 });
 
 test("the teacher logs in on the server's own page and sees the class", { skip, timeout: 120000 }, async () => {
