@@ -41,12 +41,13 @@ EM_JS(void, pagePupilInto, (char* into, int size), { stringToUTF8(DrimoSchool.pu
 // clang-format on
 
 // A pupil's record lives in a folder of its own under the device's; a name
-// that cannot name a folder is spelled in hexadecimal.
+// that cannot name a folder is spelled in hexadecimal after an x (and so is
+// one that begins with x, so that no two pupils share a folder).
 std::optional<records::Location> recordOf(const std::string& pupil) {
   std::optional<records::Location> device = records::locate();
   if (!device || pupil.empty()) return device;
   std::string folder = pupil;
-  if (!records::pupilNameFault(pupil).empty()) {
+  if (!records::pupilNameFault(pupil).empty() || pupil.front() == 'x') {
     static constexpr char Hex[] = "0123456789abcdef";
     folder = "x";
     for (const unsigned char c : pupil) folder += {Hex[c >> 4], Hex[c & 15]};

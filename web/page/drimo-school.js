@@ -121,11 +121,15 @@ const DrimoSchool = (() => {
 
   // --- The login screen -----------------------------------------------------------
   const behind = [document.getElementById('stage'), document.getElementById('bar')];
+  let said = 0;
   function showLogin(words) {
     screen.hidden = false;
     root.dataset.login = 'shown';
     for (const e of behind) e.inert = true;
-    message.textContent = words || '';
+    // Emptied first, so that the same words said again are heard again.
+    message.textContent = '';
+    const now = ++said;
+    if (words) setTimeout(() => { if (now === said) message.textContent = words; }, 50);
     closeSwitch();
     field.focus();
   }
@@ -133,6 +137,7 @@ const DrimoSchool = (() => {
     screen.hidden = true;
     root.dataset.login = 'hidden';
     for (const e of behind) e.inert = false;
+    ++said;
     message.textContent = '';
     field.value = '';
   }
