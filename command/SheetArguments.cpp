@@ -423,6 +423,8 @@ std::string usageText() {
          "                       [--count N] [--layout R,C,L,W | --per-page N]\n"
          "                       [共通のオプション]\n"
          "       drimo-worksheet --saved NAME [オプション]\n"
+         "       drimo-worksheet login-cards --class CLASS [--pupil NAME] [--yes]\n"
+         "                       [--paper PAPER] [-o FILE.pdf|- | --printer [NAME]]\n"
          "       drimo-worksheet --help | --version\n";
 }
 

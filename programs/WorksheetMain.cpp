@@ -3,18 +3,23 @@
 // no display: with none, and no platform chosen, it runs on Qt's offscreen
 // platform. Help, the version and a wrong command line are answered before
 // Qt starts.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command/NotebookSheet.h"
 #include "command/SavedSheets.h"
-#include "qt/sheetcommand/SheetCommand.h"
 #include "files/Printable.h"
 #include "qt/Application.h"
+#include "qt/sheetcommand/LoginCardsPrinting.h"
+#include "qt/sheetcommand/SheetCommand.h"
 #include "qt/teacherwindow/RunTeacherWindow.h"
 #include "records/Location.h"
 
@@ -50,6 +55,35 @@ int openWindow(char* program) {
       });
 }
 
+// New login cards for a class: asks on the terminal before the old cards
+// stop working.
+int loginCards(char* program, const std::vector<std::string>& args) {
+  const auto parsed = command::parseCardsArguments(args);
+  if (std::holds_alternative<command::HelpRequest>(parsed)) {
+    std::cout << command::cardsHelpText();
+    return std::cout.flush() ? command::Printed : command::NotPrinted;
+  }
+  if (const auto* error = std::get_if<command::UsageError>(&parsed)) {
+    std::cerr << "drimo-worksheet: " << error->message << "\n" << command::cardsHelpText();
+    return command::BadCommandLine;
+  }
+  std::function<bool(const std::string&)> ask;
+  if (::isatty(STDIN_FILENO))
+    ask = [](const std::string& warning) {
+      std::cerr << warning << "\nよろしいですか？ [y/N] " << std::flush;
+      std::string answer;
+      std::getline(std::cin, answer);
+      return answer == "y" || answer == "Y" || answer == "yes" || answer == "ｙ";
+    };
+  qtui::preferOffscreenWithoutDisplay();
+  qtui::keepToolkitNoticesQuiet();
+  int qtArgc = 1;
+  char* qtArgv[] = {program, nullptr};
+  qtui::Application application(qtArgc, qtArgv, qtui::Program::Worksheets);
+  return command::printLoginCards(std::get<command::CardsRequest>(parsed), std::cout, std::cerr,
+                                  ask);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +92,8 @@ int main(int argc, char** argv) {
   // told and exit 1.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  if (std::string_view(argv[1]) == "login-cards")
+    return loginCards(argv[0], std::vector<std::string>(argv + 2, argv + argc));
 
   // A kept sheet's options stand where --saved names it.
   std::string cause;

@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <cstdio>
+
 #include "records/server/BatchJson.h"
 #include "records/server/LoginCode.h"
 #include "records/server/LoginHash.h"
@@ -105,29 +107,38 @@ Outcome Gateway::openSession(Connection& db, const std::string& role, const std:
 
 Outcome Gateway::loginCard(const std::string& typed, const std::string& address, Person& person) {
   const auto code = records::server::parseCode(typed);
-  return withConnection([&](Connection& db) -> Outcome {
-    // What is no code at all counts against the address alone, never
-    // against anyone's card.
-    const std::string subject =
-        code ? "card:" + std::to_string(code->card) : "unreadable:" + address;
+  // What is no code at all counts against the address alone, never against
+  // anyone's card.
+  const std::string subject = code ? "card:" + std::to_string(code->card) : "unreadable:" + address;
+  std::string pupil;
+  records::server::CodeHash stored;
+  Outcome found = withConnection([&](Connection& db) -> Outcome {
     if (Outcome wait = waitBeforeLogin(db, address, subject); !wait.ok()) return wait;
-    if (!code) {
-      loginFailed(db, address, subject);
-      return {401, "not a card's code"};
-    }
+    if (!code) return {};
     std::string cause;
     const Result card = db.run("SELECT pupil, salt, hash, iterations FROM drimo.card_secret($1)",
                                {std::to_string(code->card)}, cause);
     if (!card.ok()) return failure(db, card.state(), cause);
-    const bool matches =
-        card.rows() == 1 && records::server::secretMatches(
-                                code->secret, {fromHex(card.text(0, 1)), fromHex(card.text(0, 2)),
-                                               static_cast<int>(card.integer(0, 3))});
+    if (card.rows() == 1) {
+      pupil = card.text(0, 0);
+      stored = {fromHex(card.text(0, 1)), fromHex(card.text(0, 2)),
+                static_cast<int>(card.integer(0, 3))};
+    }
+    return {};
+  });
+  if (!found.ok()) return found;
+  // The secret's hash is the slow part of a login, on purpose: worked out
+  // with no connection held, so a class logging in at once does not queue
+  // for the database. A card that is not there costs the same time.
+  if (stored.hash.empty()) stored = {std::string(16, '\0'), std::string(32, '\0'), 20000};
+  const bool matches =
+      code && records::server::secretMatches(code->secret, stored) && !pupil.empty();
+  return withConnection([&](Connection& db) -> Outcome {
     if (!matches) {
       loginFailed(db, address, subject);
-      return {401, "no card in use has this code"};
+      return {401, code ? "no card in use has this code" : "not a card's code"};
     }
-    return openSession(db, card.text(0, 0), "pupil", person);
+    return openSession(db, pupil, "pupil", person);
   });
 }
 
@@ -154,9 +165,15 @@ Outcome Gateway::loginTeacher(const std::string& role, const std::string& passwo
     }
     const bool asked = PQconnectionUsedPassword(teacher.handle()) == 1;
     teacher.close();
-    if (!asked)
-      return {500, "the database lets " + role +
-                       " in without a password: pg_hba.conf must ask for one (scram-sha-256)"};
+    if (!asked) {
+      // No password was checked, so none is taken as right; the IT person
+      // reads why in the journal.
+      std::fprintf(stderr,
+                   "drimo-server: the database lets %s in without a password, so it cannot log "
+                   "in as a teacher here: pg_hba.conf must ask for one (scram-sha-256)\n",
+                   role.c_str());
+      return {401, "no password was asked for " + role};
+    }
     Outcome opened = openSession(db, role, "teacher", person);
     if (opened.status == 401) return {403, role + " is not a teacher here"};
     return opened;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 
 #include "records/MissShare.h"
 
@@ -45,6 +46,12 @@ std::string durationText(std::int64_t seconds) {
 // "42%", rounded; "—" when there is nothing to count.
 std::string percentText(std::int64_t part, std::int64_t whole) {
   if (whole <= 0) return "—";
+  part = std::clamp<std::int64_t>(part, 0, whole);
+  // Counts too large to multiply are scaled down first.
+  while (whole > std::numeric_limits<std::int64_t>::max() / 100) {
+    whole /= 100;
+    part /= 100;
+  }
   return str((part * 100 + whole / 2) / whole) + "%";
 }
 
@@ -407,7 +414,8 @@ std::string practicePart(const ProgressFigures& figures, const records::Progress
   for (std::size_t i = 0; i < figures.practice.size(); ++i) {
     const std::int64_t drills = figures.practice[i].drills;
     if (drills <= 0) continue;
-    const std::int64_t h = drills * height / top;
+    const auto h = static_cast<std::int64_t>(static_cast<double>(std::min(drills, top)) /
+                                              static_cast<double>(top) * height);
     html += "<rect x=\"" +
             str(PlotLeft + static_cast<std::int64_t>(pitch * static_cast<double>(i) + 1)) +
             "\" y=\"" + str(bottom - h) + "\" width=\"" +

@@ -19,6 +19,8 @@ DRIMO_PACKAGES=(
   fonts-klee                       # Klee One: school-book digits on worksheets
   xvfb libxtst-dev                 # tests closing the real window on an X server
   poppler-utils                    # pdftotext: tests read back the text of the PDFs written
+  libqrencode-dev                  # the QR codes of the login cards
+  zbar-tools                       # zbarimg: tests read the printed QR codes back
   locales                          # localedef: a test makes a Japanese locale of its own
 )
 

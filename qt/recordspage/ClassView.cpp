@@ -106,11 +106,19 @@ ClassView::ClassView(OpenServer open, QWidget* parent)
   status_->setObjectName("classStatus");
   status_->setWordWrap(true);
   status_->setTextFormat(Qt::PlainText);
+  cards_ = new QPushButton(QString::fromUtf8("ログインカードを印刷(&L)…"));
+  cards_->setObjectName("printCards");
+  cards_->setToolTip(
+      QString::fromUtf8("このクラスの子どもたちのログインカードを、新しいコードで印刷します"));
+  cards_->setVisible(false);
+  cards_->setEnabled(false);
+  connect(cards_, &QPushButton::clicked, this, [this] { printClassCards(); });
   auto* top = new QHBoxLayout;
   top->addWidget(classCaption);
   top->addWidget(classes_);
   top->addSpacing(12);
   top->addWidget(status_, 1);
+  top->addWidget(cards_);
 
   pupils_ = figureTable(
       "classPupils", QString::fromUtf8("クラスの子どもたち"),
@@ -182,6 +190,12 @@ void ClassView::openChosenPupil() {
 
 bool ClassView::reading() const { return reading_; }
 
+void ClassView::printClassCards() {
+  if (!printCards || !read_.figures || className_.empty()) return;
+  const QString said = printCards(className_, read_.figures->pupils.size());
+  if (!said.isEmpty()) status_->setText(said);
+}
+
 // A newer read replaces one under way: only the last one's answer is taken.
 void ClassView::startReading() {
   if (!period_) return;
@@ -223,6 +237,8 @@ void ClassView::showPupils() {
                       durationText(p.seconds), percentText(p.firstTry, p.finishedProblems)});
   fillTable(pupils_, rows);
   openPupil_->setEnabled(!rows.empty());
+  cards_->setVisible(static_cast<bool>(printCards));
+  cards_->setEnabled(!rows.empty());
   classFacts_->show(read_.figures ? mapFigures(*read_.figures) : records::ProgressFigures{});
 }
 

@@ -69,6 +69,12 @@ class ClassView : public QWidget {
   // Opens the own page of the pupil chosen in the table.
   void openChosenPupil();
 
+  // Prints new login cards for the class shown (the teachers' window sets it;
+  // without it there is no button): what became of them, for the status line.
+  std::function<QString(const std::string& className, std::size_t pupils)> printCards;
+  // As the button does.
+  void printClassCards();
+
   // While a read is under way (tests and the screenshot tool wait for it).
   bool reading() const;
   // The last read taken.
@@ -97,6 +103,7 @@ class ClassView : public QWidget {
   QTabWidget* parts_;
   QTableWidget* pupils_;
   QPushButton* openPupil_;
+  QPushButton* cards_;
   FactMap* classFacts_;
   QWidget* pupilPage_;
   QLabel* pupilCaption_;

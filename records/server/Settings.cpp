@@ -35,7 +35,15 @@ bool sslMode(const std::string& value) {
   return std::find(std::begin(Modes), std::end(Modes), value) != std::end(Modes);
 }
 
-enum class Target { Connection, ClassName, PasswordFile, GroupPasswords };
+// The school's page for browsers, as printed on login cards: http(s), no
+// spaces, and no fragment of its own (the card's code goes there).
+bool webAddress(const std::string& value) {
+  const bool scheme = value.rfind("https://", 0) == 0 || value.rfind("http://", 0) == 0;
+  return scheme && value.find_first_of(" \t#") == std::string::npos &&
+         value.size() > value.find("//") + 2;
+}
+
+enum class Target { Connection, ClassName, PasswordFile, GroupPasswords, WebAddress };
 
 struct Key {
   const char* name;     // in the file
@@ -58,6 +66,8 @@ constexpr Key Keys[] = {
     {"class", Target::ClassName, nullptr, anything, nullptr},
     {"password_file", Target::PasswordFile, nullptr, anything, nullptr, true},
     {"group_passwords", Target::GroupPasswords, nullptr, anything, nullptr, true},
+    {"web_address", Target::WebAddress, nullptr, webAddress,
+     "the school's address for browsers, https://… without #"},
 };
 
 std::string trimmed(const std::string& text) {
@@ -177,7 +187,7 @@ bool parseSettings(const std::string& text, const std::string& source, Settings&
     if (key == std::end(Keys)) {
       fault = "unknown setting \"" + name +
               "\" (known: host, port, database, role, service, sslmode, sslrootcert, class, "
-              "password_file, group_passwords)";
+              "password_file, group_passwords, web_address)";
       return false;
     }
     if (value.empty() || !key->valid(value)) {
@@ -201,6 +211,9 @@ bool parseSettings(const std::string& text, const std::string& source, Settings&
         break;
       case Target::GroupPasswords:
         settings.groupPasswords = value;
+        break;
+      case Target::WebAddress:
+        settings.webAddress = value;
         break;
     }
     return true;

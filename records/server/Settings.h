@@ -39,6 +39,7 @@ struct Settings {
   std::string passwordFile;  // a file holding the password, readable by its owner only
   std::string groupPasswords;  // the sending group's folder of passwords (system file only)
   std::string password;        // read already, by the setgid helper; wins over passwordFile
+  std::string webAddress;      // the school's page for browsers, printed on login cards
 };
 
 // The lines of a settings file, each `key = value` (the value unquoted)

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -136,6 +137,11 @@ TEST(ClassViewTest, TheTeachersWindowOffersTheClassWhenTheSettingsNameAServer) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !view->reading(); }, 10'000));
   const QString said = view->findChild<QLabel*>("classStatus")->text();
   EXPECT_TRUE(said.contains("Connection refused")) << said.toStdString();
+  // The window offers login cards, once there is a class to print them for.
+  auto* cards = view->findChild<QPushButton*>("printCards");
+  ASSERT_NE(cards, nullptr);
+  EXPECT_FALSE(cards->isHidden());
+  EXPECT_FALSE(cards->isEnabled());
   qunsetenv("XDG_CONFIG_HOME");
   qunsetenv("DRIMO_SYSTEM_CONFIG");
 }
@@ -192,6 +198,11 @@ TEST(ClassViewTest, TheMostAPupilMaySendIsDrawnQuicklyAndNamesAsPlainText) {
   auto* view = new qtui::ClassView([&](std::string& why, const std::atomic<bool>* stop) {
     return Connection::open(*admin, why, stop);
   });
+  std::vector<std::pair<std::string, std::size_t>> cardsAsked;
+  view->printCards = [&](const std::string& className, std::size_t count) {
+    cardsAsked.emplace_back(className, count);
+    return QString::fromUtf8("印刷しました");
+  };
   page.addClassView(view);
   page.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -215,6 +226,12 @@ TEST(ClassViewTest, TheMostAPupilMaySendIsDrawnQuicklyAndNamesAsPlainText) {
   std::set<std::string> names;
   for (int row = 0; row < 2; ++row) names.insert(pupils->item(row, 0)->text().toStdString());
   EXPECT_EQ(names, (std::set<std::string>{markup, ampersand}));
+  // The class's login cards, for its two pupils; the status line says what came of them.
+  auto* cards = view->findChild<QPushButton*>("printCards");
+  ASSERT_TRUE(cards && cards->isEnabled());
+  QTest::mouseClick(cards, Qt::LeftButton);
+  EXPECT_EQ(cardsAsked, (std::vector<std::pair<std::string, std::size_t>>{{"3-2", 2}}));
+  EXPECT_EQ(view->findChild<QLabel*>("classStatus")->text(), QString::fromUtf8("印刷しました"));
   // The map's cell shows a count over a thousand whole ("2,4xx"); the
   // class's facts missed most say when they were last missed.
   const QRegularExpression wholeThousands(QString::fromUtf8("^2,4\\d\\d$"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -45,7 +46,10 @@ records::server::ClassFigures classFigures() {
   figures.last = sys_days(2026y / 12 / 17);
   records::server::PupilPractice taro{"たろう", 3, 30, 125, 20, 18};
   records::server::PupilPractice evil{Evil, 1, 10, 3725, 0, 0};
-  figures.pupils = {taro, evil};
+  // Counts no class reaches, but the page must still say them without overflow.
+  constexpr std::int64_t Huge = std::numeric_limits<std::int64_t>::max() - 1;
+  records::server::PupilPractice huge{"huge", Huge, Huge, Huge, Huge, Huge / 2};
+  figures.pupils = {taro, evil, huge};
   // 63 ÷ 9: 1 missed of 10 (up to 10 %); 20 ÷ 3 (remainder 2): 4 of 5.
   figures.facts = {{63, 9, 10, 1}, {20, 3, 5, 4}, {19, 3, 2, 0}, {8, 2, 120'000, 100'001}};
   figures.mostMissed = {{{20, 3, 5, 4}, "2026-12-16"}, {{63, 9, 10, 1}, "2026-12-01"}};
@@ -102,7 +106,8 @@ TEST(TeacherPages, ClassPageShowsThePupilsEscapedAndTheirFigures) {
                       "class=\"n\">2分05秒</td><td class=\"n\">90%</td>"),
             std::string::npos);
   EXPECT_NE(html.find("<td class=\"n\">1時間02分</td><td class=\"n\">—</td>"), std::string::npos);
-  EXPECT_NE(html.find("2026/11/20〜2026/12/17・2人"), std::string::npos);
+  EXPECT_NE(html.find("2026/11/20〜2026/12/17・3人"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"n\">50%</td>"), std::string::npos);
 
   // Each pupil's page, the name and the class encoded, the period kept.
   EXPECT_NE(

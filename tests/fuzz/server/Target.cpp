@@ -74,6 +74,7 @@ struct Fixture {
   Fixture() {
     settings.publicOrigin = "http://127.0.0.1:8080";
     configure(http, routes);
+    http.set_logger([](const httplib::Request&, const httplib::Response&) {});
   }
   server::ServerSettings settings;
   server::DatabasePool pool{{{"host", "/nonexistent/drimo-fuzz"}, {"dbname", "drimo"}}, 1};

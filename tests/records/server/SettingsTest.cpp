@@ -25,6 +25,10 @@ TEST(ServerSettingsTest, LinesAreReadOrRefusedSayingWhere) {
       {"host = school.example\nport=5433\r\ndatabase = drimo # the school's\n", nullptr},
       {"sslmode = verify-full\nsslrootcert = /etc/ssl/school.pem\n", nullptr},
       {"role = 'pupil; DROP TABLE x' \nclass = 3-2\n", nullptr},
+      {"web_address = https://drimo.school.example/drimo/\n", nullptr},
+      {"web_address = drimo.school.example\n", "web_address needs the school's address"},
+      {"web_address = \"https://drimo.school.example/#top\"\n", "web_address needs"},
+      {"web_address = https://\n", "web_address needs"},
       {"host school.example\n", "records.conf:1: expected a line `key = value`"},
       {"host = a\nhots = b\n", "records.conf:2: unknown setting \"hots\""},
       {"port = 0\n", "records.conf:1: port needs a port number from 1 to 65535"},
@@ -143,7 +147,7 @@ TEST_F(ServerSettingsFiles, ABadLineRefusesTheSettings) {
   EXPECT_EQ(loaded.fault, paths_.user +
                               ":2: unknown setting \"prot\" (known: host, port, "
                               "database, role, service, sslmode, sslrootcert, class, "
-                              "password_file, group_passwords)");
+                              "password_file, group_passwords, web_address)");
 }
 
 TEST_F(ServerSettingsFiles, AFolderInPlaceOfTheFileIsRefused) {
