@@ -9,7 +9,7 @@
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const { test, before, after } = require('node:test');
+const { test, before, after, afterEach } = require('node:test');
 const { launch, openTab } = require('./browser');
 const { Pupil, sleep } = require('./pupil');
 
@@ -45,6 +45,11 @@ async function serverHas(what, check, ms = 20000) {
 }
 
 let browser, client, pupil;
+
+// The network as the page has it; back after each test whatever happened.
+const network = (up) => client.Network.emulateNetworkConditions({
+  offline: !up, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+afterEach(() => client && network(true));
 
 before(async () => {
   if (skip) return;
@@ -146,14 +151,12 @@ test('the network lost mid-drill: the answers wait in the record and go once it 
   await pupil.start('Button31');
   await answer(2);
   await serverHas('the first two answers', () => count(first.role, 'problems') === 12);
-  await client.Network.emulateNetworkConditions({ offline: true, latency: 0, downloadThroughput: -1,
-                                                  uploadThroughput: -1 });
+  await network(false);
   await answer(3);
   assert.equal(await pupil.problemNumber(), 6, 'the drill goes on offline');
   await sleep(3000);
   assert.equal(count(first.role, 'problems'), 12);
-  await client.Network.emulateNetworkConditions({ offline: false, latency: 0, downloadThroughput: -1,
-                                                  uploadThroughput: -1 });
+  await network(true);
   await serverHas('the answers given offline', () => count(first.role, 'problems') === 15);
 });
 
@@ -244,6 +247,22 @@ test('a session the school ends: the login screen, the answers kept and sent onc
   await pupil.waitFor("document.documentElement.dataset.login === 'hidden'", 'the login screen gone');
   assert.equal(await pupil.problemNumber(), 3);
   await serverHas('the answer given as the session ended', () => count(first.role, 'problems') === before + 2);
+});
+
+test('without a network the page opens for the pupil last logged in; the answers go once it is back',
+     { skip, timeout: 120000 }, async () => {
+  await pupil.waitFor('navigator.serviceWorker.controller !== null', 'the page kept for use offline');
+  const before = count(first.role, 'problems');
+  await network(false);
+  await pupil.reload();
+  assert.equal(await pupil.evaluate('document.documentElement.dataset.pupil'), first.role);
+  await pupil.start('Button31');
+  await answer(1);
+  await sleep(2000);
+  assert.equal(count(first.role, 'problems'), before, 'nothing goes without a network');
+  await network(true);
+  // The answer, and the problem on screen when the drill before was left.
+  await serverHas('the answer given offline', () => count(first.role, 'problems') === before + 2);
 });
 
 test("the teacher logs in on the server's own page and sees the class", { skip, timeout: 120000 }, async () => {
