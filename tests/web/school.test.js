@@ -3,8 +3,10 @@
 // gives both): pupils log in with their cards' codes, typed as a Japanese
 // input method gives them and by the QR code's address; their drills reach
 // the server under their own roles; the network goes mid-drill and comes
-// back; a tab closed mid-drill; two pupils on one device; the teacher's
-// class page. Skipped where no server is given (DRIMO_SERVER_URL unset).
+// back; a tab reloaded and a renderer killed mid-drill; two pupils on one
+// device; a session the school ends; a start without a network; the
+// teacher's class page. Skipped where no server is given (DRIMO_SERVER_URL
+// unset).
 'use strict';
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
