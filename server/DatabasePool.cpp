@@ -1,5 +1,7 @@
 #include "server/DatabasePool.h"
 
+#include <libpq-fe.h>
+
 namespace server {
 namespace {
 
@@ -36,6 +38,8 @@ std::optional<DatabasePool::Lease> DatabasePool::borrow(std::chrono::millisecond
   }
   Lease lease(this, slot);
   records::server::Connection& connection = slots_[slot];
+  // A connection libpq already knows is broken is opened again.
+  if (connection && PQstatus(connection.handle()) != CONNECTION_OK) connection.close();
   if (!connection) {
     connection = records::server::Connection::open(parameters_, cause);
     if (!connection) return std::nullopt;

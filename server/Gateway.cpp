@@ -73,6 +73,9 @@ Outcome Gateway::withConnection(const Work& work) {
     auto db = pool_.borrow(BorrowWait, cause);
     if (!db) return unavailable(cause);
     outcome = work(**db);
+    // Lost on the way (libpq may know it without having closed it): the
+    // work goes again on a connection opened anew.
+    if (**db && PQstatus((*db)->handle()) != CONNECTION_OK) (*db)->close();
     if (**db) return outcome;
   }
   return outcome;

@@ -14,8 +14,9 @@ namespace {
 
 constexpr const char* Program = "drimo-worksheet login-cards";
 constexpr const char* OldCardsKept = "（今までのカードはそのまま使えます）";
+// After the commit: the old cards are gone, the new ones not on paper.
 constexpr const char* PrintAgain =
-    "。新しいカードはまだ印刷されていません。もう一度印刷してください";
+    "。コードは新しくなり、今までのカードは使えません。もう一度印刷してください";
 
 int failed(std::ostream& err, const std::string& why) {
   err << Program << ": " << why << "\n";

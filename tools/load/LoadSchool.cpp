@@ -201,7 +201,7 @@ bool makeSchool(const Options& o, Connection& admin, std::vector<Pupil>& pupils,
 
 class School {
  public:
-  School(const Options& o, std::vector<Pupil>& pupils) : o_(o), pupils_(pupils) {}
+  explicit School(const Options& o) : o_(o) {}
 
   httplib::Headers headers(const Pupil* pupil) const {
     httplib::Headers h{{"Origin", o_.url}};
@@ -297,7 +297,6 @@ class School {
 
  private:
   const Options& o_;
-  std::vector<Pupil>& pupils_;
 };
 
 // A generator of its own for each worker of each round, seeded apart: two
@@ -352,7 +351,7 @@ int main(int argc, char** argv) {
   admin.close();
   std::printf("school: %d classes × %d pupils with login cards, made in %.1f s\n", o.classes,
               o.pupils, msSince(setUp) / 1000);
-  School school(o, pupils);
+  School school(o);
 
   // The first class logs in all at once.
   Times burst, logins;
