@@ -54,7 +54,10 @@ target_link_libraries(drimo_drill PUBLIC drimo_core drimo_vcl)
 # The desktop window opens its record and its printing as modules with
 # dlopen; the browser links the record itself.
 drimo_library(drimo_files files EXCLUDE files/Modules.cpp)
+# What waits for the school in the outbox, and the sender that posts it to
+# a drimo-server, come along; the connection to PostgreSQL stays behind.
 drimo_library(drimo_records records records/server/BatchJson.cpp records/server/LoginCode.cpp
+              records/server/Outbox.cpp records/server/ApiSender.cpp
               EXCLUDE records/WindowRecord.cpp records/RecordModuleEntry.cpp)
 target_link_libraries(drimo_records PUBLIC drimo_core drimo_files drimo_sqlite)
 drimo_library(drimo_worksheet worksheet)
@@ -72,7 +75,7 @@ target_link_libraries(drimo PRIVATE drimo_app drimo_web drimo_records)
 set_target_properties(drimo PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${DRIMO_SITE})
 target_link_options(drimo PRIVATE -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1
                     -sENVIRONMENT=web
-                    -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8])
+                    -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency])
 
 # The page around the program, the pictures and the icon, as they are, and
 # the list of them all that the service worker stores for use offline.

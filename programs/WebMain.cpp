@@ -3,9 +3,14 @@
 // loop runs the window), so the form and the record live as long as the
 // page; leaving the page is the window closing. The page's address chooses
 // the program: "?review" opens the review window, as drimo --review does.
+// Served by a school's drimo-server, the page runs the program once a pupil
+// is logged in: the record is that pupil's own, it queues what the school
+// is sent, and a sender posts it to the server. Another pupil logging in
+// starts the page afresh, so one page's life holds one pupil's record.
 #include <emscripten.h>
 
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,6 +23,8 @@
 #include "records/RecordFile.h"
 #include "records/RecordState.h"
 #include "records/Recorder.h"
+#include "records/server/ApiSender.h"
+#include "web/Sending.h"
 #include "web/Storage.h"
 #include "web/WebWindow.h"
 
@@ -27,13 +34,44 @@ namespace {
 EM_JS(int, pageAsksForReview, (), {
   return new URLSearchParams(location.search).has("review") ? 1 : 0;
 });
+// The pupil logged in to the school's server; empty for a page served as
+// plain files, whose record is the device's own.
+EM_JS(int, pagePupilBytes, (), { return lengthBytesUTF8(DrimoSchool.pupil()); });
+EM_JS(void, pagePupilInto, (char* into, int size), { stringToUTF8(DrimoSchool.pupil(), into, size); });
 // clang-format on
 
+// A pupil's record lives in a folder of its own under the device's; a name
+// that cannot name a folder is spelled in hexadecimal after an x (and so is
+// one that begins with x, so that no two pupils share a folder).
+std::optional<records::Location> recordOf(const std::string& pupil) {
+  std::optional<records::Location> device = records::locate();
+  if (!device || pupil.empty()) return device;
+  std::string folder = pupil;
+  if (!records::pupilNameFault(pupil).empty() || pupil.front() == 'x') {
+    static constexpr char Hex[] = "0123456789abcdef";
+    folder = "x";
+    for (const unsigned char c : pupil) folder += {Hex[c >> 4], Hex[c & 15]};
+  }
+  return records::Location{device->folder + "/school/" + folder};
+}
+
+void recordWritten();
+
 struct Program {
-  std::optional<records::Location> location = records::locate();
-  records::Recorder recorder{location, std::cerr, webui::postAfterEvent};
+  explicit Program(const std::string& pupilName) : pupil(pupilName) {}
+
+  std::string pupil;
+  std::optional<records::Location> location = recordOf(pupil);
+  // Each turn that writes the record wakes the sender after it.
+  records::Recorder recorder{location, std::cerr, [](std::function<void()> task) {
+                               webui::postAfterEvent([task = std::move(task)] {
+                                 task();
+                                 recordWritten();
+                               });
+                             }};
   records::DueReviews due{location ? location->file() : std::string(), [this] { recorder.flush(); },
                           std::cerr};
+  std::unique_ptr<records::server::ApiSender> sender;
   app::TForm1 form;
   std::unordered_map<const void*, std::string> pictureNames;
   std::optional<webui::WebWindow> window;
@@ -41,6 +79,19 @@ struct Program {
 };
 
 Program* program = nullptr;
+
+void recordWritten() {
+  if (program && program->sender) program->sender->wake();
+}
+
+// The sender of a logged-in pupil's record, over the page's fetch.
+std::unique_ptr<records::server::ApiSender> senderOf(const records::Location& location) {
+  return std::make_unique<records::server::ApiSender>(
+      location.file(), records::server::ApiSender::Transport{.post = webui::postBatch,
+                                                             .after = webui::after,
+                                                             .changed = webui::keepStorage,
+                                                             .loggedOut = webui::sessionEnded});
+}
 
 // Words for a parent, after an import.
 std::string importWords(const records::ImportCount& count) {
@@ -51,7 +102,10 @@ std::string importWords(const records::ImportCount& count) {
 }  // namespace
 
 int main() {
-  program = new Program;  // lives as long as the page
+  std::string pupil(static_cast<std::size_t>(pagePupilBytes()) + 1, '\0');
+  pagePupilInto(pupil.data(), static_cast<int>(pupil.size()));
+  pupil.resize(pupil.size() - 1);
+  program = new Program(pupil);  // lives as long as the page
   Program& p = *program;
   p.form.Events = &p.recorder;
   if (pageAsksForReview()) {
@@ -64,12 +118,31 @@ int main() {
     auto it = program->pictureNames.find(picture.Id());
     return it == program->pictureNames.end() ? std::string() : it->second;
   });
-  // The record opens once the browser has handed over what it kept.
-  if (p.location) webui::openStorage(p.location->folder, [] { program->recorder.start(); });
+  if (!p.location) return 0;
+  // A pupil's record queues what the school is sent, as the desktop's does
+  // with a school server's settings.
+  if (!p.pupil.empty()) {
+    p.recorder.fillOutbox();
+    p.sender = senderOf(*p.location);
+  }
+  // The record opens once the browser has handed over what it kept; a
+  // drill the page was closed in is ended as left there (and queued), and
+  // what waits is sent.
+  webui::openStorage(p.location->folder, [] {
+    program->recorder.start();
+    program->recorder.flush();
+    webui::keepStorage();
+    if (program->sender) program->sender->retryNow();
+  });
   return 0;
 }
 
 extern "C" {
+
+// The page: the network is back, or the pupil logged in again.
+EMSCRIPTEN_KEEPALIVE void drimo_send_now() {
+  if (program && program->sender) program->sender->retryNow();
+}
 
 // The page is left (closed, reloaded, navigated away): a drill under way
 // ends there, as when the window closes.

@@ -40,13 +40,38 @@ test('the window opens as on the desktop, every control with a role and a name',
     assert.ok(named('button', start), `${start} is a button`);
   assert.ok(named('radiogroup', '問題数'));
   // Nothing on the page is a text field an input method or a keyboard could take.
-  assert.equal(await pupil.evaluate("document.querySelectorAll('input:not([type=radio]):not([type=file]), textarea, [contenteditable]').length"), 0);
+  // (The login screen's field is there only on a school's server, hidden here.)
+  assert.equal(await pupil.evaluate("[...document.querySelectorAll('input:not([type=radio]):not([type=file]), textarea, [contenteditable]')].filter((e) => !e.closest('[hidden]')).length"), 0);
+  assert.equal(await pupil.evaluate("document.getElementById('login').hidden && document.getElementById('who').hidden"), true);
   // Before a drill, Enter presses the button with the focus; the focus then
   // goes to the problem number, which is no text field.
   await pupil.evaluate("document.querySelector('[data-control=Button31]').focus()");
   await pupil.key('\r');
   await pupil.waitFor("document.querySelector('[data-control=Edit1]').textContent === '1'", 'a drill started by Enter');
   assert.equal(await pupil.evaluate('document.activeElement.dataset.control'), 'Edit1');
+});
+
+test("a card's code is read as the server reads it, however a keyboard gives it", async () => {
+  const cases = [
+    ['1234-ACDE-FHJK', '1234-ACDE-FHJK'],
+    ['1234acdefhjk', '1234-ACDE-FHJK'],
+    [' 1234 ACDE FHJK ', '1234-ACDE-FHJK'],
+    ['１２３４ー ＡＣＤＥ　ｆｈｊｋ', '1234-ACDE-FHJK'],
+    ['1234\u2010ACDE\u2212FHJK', '1234-ACDE-FHJK'],
+    ['', 'empty'],
+    ['- ー', 'empty'],
+    ['1234-ACDE-FHJ', 'shape'],
+    ['1234-ACDE-FHJKL', 'shape'],
+    ['0999-ACDE-FHJK', 'shape'],
+    ['12A4-ACDE-FHJK', 'shape'],
+    ['1234-ACDE-FHJO', 'letter'],
+    ['1234-BCDE-FHJK', 'letter'],
+    ['1234-AC0E-FHJK', 'letter'],
+  ];
+  for (const [typed, expected] of cases) {
+    const read = await pupil.evaluate(`DrimoSchool.readCode(${JSON.stringify(typed)})`);
+    assert.equal(read.code ?? read.fault, expected, typed);
+  }
 });
 
 test('an even drill of 10 by keys: a wrong digit, C, the results and what was said', async () => {

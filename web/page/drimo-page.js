@@ -353,7 +353,9 @@ const DrimoPage = (() => {
   const swallowed = new Set();
   document.addEventListener('keydown', (e) => {
     if (!ready() || e.ctrlKey || e.metaKey || e.altKey || e.isComposing) return;
-    if (e.target.closest && e.target.closest('#bar')) return;
+    // The bar's controls and the login screen take their own keys.
+    if (document.documentElement.dataset.login === 'shown') return;
+    if (e.target.closest && e.target.closest('#bar, #login')) return;
     const key = e.key.length === 1 && e.key.charCodeAt(0) < 128 ? e.key.charCodeAt(0)
               : e.key === 'Enter' ? 13 : e.key === 'Backspace' ? 8 : 0;
     if (!key || key === 9) return;
@@ -410,7 +412,7 @@ const DrimoPage = (() => {
     say(words);
   }
 
-  let syncing = false, again = false;
+  let syncing = false, again = false, whenKept = [];
   function keepStorage() {
     if (!storageOpen) return;
     if (syncing) { again = true; return; }
@@ -418,8 +420,14 @@ const DrimoPage = (() => {
     FS.syncfs(false, (error) => {
       syncing = false;
       if (error) storageRefused();
-      if (again) { again = false; keepStorage(); }
+      if (again) { again = false; keepStorage(); return; }
+      whenKept.splice(0).forEach((resolve) => resolve());
     });
+  }
+  // Resolves once what the record wrote so far is in the browser's storage.
+  function kept() {
+    if (!storageOpen || !syncing) return Promise.resolve();
+    return new Promise((resolve) => whenKept.push(resolve));
   }
 
   let storageOpen = false;
@@ -494,7 +502,8 @@ const DrimoPage = (() => {
   });
 
   return { make, place, fitWidth, font, text, picture, items, accessible, say, focus, title, startTimer,
-           measure, replay, openStorage, scheduleTasks, keepStorage, exportText, importText,
+           measure, replay, openStorage, scheduleTasks, keepStorage, kept, exportText, importText,
+           running: ready,
            canvasRectangle: (l, t, r, b, pen, brush) => draw({ kind: 'rect', l, t, r, b, pen, brush }),
            canvasText: (x, y, words, stack, px, colour, brush) =>
              draw({ kind: 'text', x, y, words, stack, px, colour, brush }),

@@ -15,9 +15,14 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
 
+// The school server's API and the teachers' pages are never stored: they
+// are one person's, and a stored answer would be stale.
+const passing = ['api/', 'teacher'].map((path) => new URL(path, self.registration.scope).href);
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  if (passing.some((prefix) => request.url.startsWith(prefix))) return;
   event.respondWith((async () => {
     const store = await caches.open(STORE);
     try {
