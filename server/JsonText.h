@@ -11,7 +11,8 @@
 namespace server {
 
 // {"code":"1234-ACDE-FHJK"}: every value a string, no key twice, valid
-// UTF-8, nothing after the object but white space.
+// UTF-8, nothing after the object but white space (the record's own JSON
+// reader, held to a flat object of strings).
 std::optional<std::map<std::string, std::string>> readStringObject(std::string_view json,
                                                                    std::string& cause);
 

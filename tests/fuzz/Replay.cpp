@@ -1,5 +1,5 @@
-// Replays the saved requests of the server fuzzer without libFuzzer: every
-// file in every folder named.
+// Replays a fuzzer's saved inputs without libFuzzer: every file in every
+// folder named, through the target it is linked with.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
       LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
       ++replayed;
     }
-  std::printf("%d requests replayed\n", replayed);
+  std::printf("%d inputs replayed\n", replayed);
   return replayed > 0 ? 0 : 1;
 }
