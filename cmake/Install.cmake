@@ -3,7 +3,8 @@
 # metainfo all carry the program's desktop name, DRIMO_APP_ID.
 include(GNUInstallDirs)
 
-install(TARGETS drimo drimo-worksheet drimo-records RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS drimo drimo-worksheet drimo-records drimo-server
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The pupil's window's modules, in the folder it looks in (files/Modules.h);
 # shared objects are not executables.
 install(TARGETS drimo-printing drimo-record LIBRARY DESTINATION ${DRIMO_MODULE_DIR}
@@ -31,6 +32,22 @@ add_custom_command(
   VERBATIM)
 add_custom_target(drimo_changelog ALL DEPENDS ${DRIMO_CHANGELOG})
 install(FILES ${DRIMO_DIST}/copyright ${DRIMO_CHANGELOG} DESTINATION ${DRIMO_DOC_DIR})
+# drimo-server's systemd unit, as an example the school's IT person copies
+# once the settings are made: a family's computer never starts a server.
+# Its program's path is the installed one, known only when installing (the
+# package installs under /usr).
+install(CODE "set(drimo_unit_source [[${DRIMO_DIST}/drimo-server.service]])
+              set(drimo_unit_built [[${CMAKE_CURRENT_BINARY_DIR}/drimo-server.service]])
+              set(drimo_bindir [[${CMAKE_INSTALL_BINDIR}]])")
+install(CODE [[
+  file(READ "${drimo_unit_source}" unit)
+  string(REPLACE "/usr/local/bin/" "${CMAKE_INSTALL_PREFIX}/${drimo_bindir}/" unit "${unit}")
+  file(WRITE "${drimo_unit_built}" "${unit}")
+]])
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/drimo-server.service
+        DESTINATION ${DRIMO_DOC_DIR}/examples)
+# The guide the unit names for its setting up.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/it-person.md DESTINATION ${DRIMO_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
@@ -43,7 +60,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "digit at once. Drills of 10 to 100 problems: divisions that come out\n"
     "even, divisions with a remainder, or a list of harder problems.\n"
     "drimo-worksheet prints question and answer sheets for the times tables\n"
-    "and division.")
+    "and division. drimo-server serves the drill to a school's browsers.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
