@@ -204,11 +204,14 @@ Outcome Gateway::logout(const std::string& tokenHash) {
   });
 }
 
-Outcome Gateway::insertBatch(const std::string& tokenHash, const std::vector<Step>& inserts) {
+Outcome Gateway::insertBatch(const std::string& tokenHash, const std::string& expectedPupil,
+                             const std::vector<Step>& inserts) {
   std::vector<Step> steps;
   steps.push_back({{}, "BEGIN", {}});
   steps.push_back(
       {{}, "SELECT set_config('role', drimo.session_role($1, 'pupil'), true)", {tokenHash}});
+  if (!expectedPupil.empty())
+    steps.push_back({{}, "SELECT drimo.expect_role($1)", {expectedPupil}});
   steps.insert(steps.end(), inserts.begin(), inserts.end());
   steps.push_back({{}, "COMMIT", {}});
   return withConnection([&](Connection& db) -> Outcome {

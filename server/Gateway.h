@@ -49,8 +49,9 @@ class Gateway {
   Outcome logout(const std::string& tokenHash);
 
   // The batch's insert statements, as the session's pupil, in one
-  // transaction.
-  Outcome insertBatch(const std::string& tokenHash,
+  // transaction; refused as a session gone (401) when expectedPupil is
+  // given and the session is another pupil's.
+  Outcome insertBatch(const std::string& tokenHash, const std::string& expectedPupil,
                       const std::vector<records::server::Step>& inserts);
 
   // A request's reads as the session's role (a pupil or a teacher; kind

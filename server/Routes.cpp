@@ -20,6 +20,8 @@ using httplib::ContentReader;
 using httplib::Request;
 using httplib::Response;
 
+constexpr const char* PupilHeader = "X-Drimo-Pupil";
+
 std::string personJson(const Person& person) {
   std::string json =
       "{\"role\":" + jsonString(person.role) + ",\"kind\":" + jsonString(person.kind);
@@ -160,10 +162,14 @@ void installRoutes(httplib::Server& http, const Routes& routes) {
               if (!rows) return replyError(response, 400, cause);
               if (const auto refused = records::server::checkBatch(*rows))
                 return replyError(response, 422, *refused);
+              // The pupil whose record the page holds, percent-encoded (a
+              // role may be Japanese); pages that do not say are not held to it.
+              const std::string expected =
+                  httplib::detail::decode_url(request.get_header_value(PupilHeader), false);
               const Outcome outcome =
-                  rows->count() == 0
-                      ? Outcome{}
-                      : gateway.insertBatch(*session, records::server::insertSteps(*rows));
+                  rows->count() == 0 ? Outcome{}
+                                     : gateway.insertBatch(*session, expected,
+                                                           records::server::insertSteps(*rows));
               if (!outcome.ok()) return replyFailure(response, outcome);
               replyJson(response, "{\"rows\":" + std::to_string(rows->count()) + "}");
             }));

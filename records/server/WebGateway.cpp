@@ -271,6 +271,22 @@ BEGIN
 END
 $fn$;
 
+-- Inside a request's transaction, after the session's role is taken on:
+-- the batch is refused unless that is the pupil whose answers the page
+-- holds (another tab of the same browser may have logged someone else in
+-- since the page last asked).
+CREATE OR REPLACE FUNCTION drimo.expect_role(expected name) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+  IF current_user <> expected THEN
+    RAISE EXCEPTION USING ERRCODE = 'invalid_authorization_specification',
+      MESSAGE = 'the session is not the pupil the page holds';
+  END IF;
+END
+$fn$;
+REVOKE ALL ON FUNCTION drimo.expect_role(name) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION drimo.expect_role(name) TO drimo_pupil;
+
 REVOKE ALL ON FUNCTION drimo.add_web_role(text, text), drimo.may_manage(name), drimo.issue_card(name, bytea, bytea, int),
                        drimo.end_sessions(name), drimo.revoke_card(name),
                        drimo.login_wait(text, text), drimo.login_failed(text, text),

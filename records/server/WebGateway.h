@@ -11,6 +11,6 @@ extern const char WebGatewaySql[];
 // The schema's version as drimo.schema_version() tells it (ServerSchema.cpp
 // writes the function): the web server refuses to serve a database made by
 // an older drimo-records.
-constexpr int WebSchemaVersion = 2;
+constexpr int WebSchemaVersion = 3;
 
 }  // namespace records::server

@@ -289,8 +289,18 @@ TEST_F(WebServerTest, ASessionReadsAndWritesItsOwnPupilsRowsAlone) {
   EXPECT_GE(drillsSeen(other.role, loginTeacher(ownTeacher)), 1);
   EXPECT_EQ(drillsSeen(other.role, loginTeacher(otherTeacher)), 0);
 
+  // A page holding the other pupil's record, while this browser's session
+  // has become the reader's (another tab logged in), is refused whole.
+  const auto heldFor = [&](const std::string& pupil) {
+    return client().Post("/api/batch",
+                         {{"Cookie", readerCookie}, {"Origin", url}, {"X-Drimo-Pupil", pupil}},
+                         encodeBatch(otherRows), "application/json");
+  };
+  EXPECT_EQ(statusOf(heldFor(other.role)), 401);
+  EXPECT_EQ(rowsOf(reader.role, otherRows.drills[0].id), 0);
+
   // The reader's batch of the same ids lands as the reader's rows.
-  ASSERT_EQ(statusOf(post("/api/batch", encodeBatch(otherRows), readerCookie)), 200);
+  ASSERT_EQ(statusOf(heldFor(reader.role)), 200);
   EXPECT_EQ(rowsOf(reader.role, otherRows.drills[0].id), otherRows.count());
   EXPECT_EQ(rowsOf(other.role, otherRows.drills[0].id), otherRows.count());
   EXPECT_EQ(count("SELECT count(*) FROM drimo.drills WHERE id = $1",

@@ -65,14 +65,15 @@ const DrimoSchool = (() => {
   };
 
   // --- Requests to the server the page came from --------------------------------
-  async function request(method, address, body, ms = 15000) {
+  async function request(method, address, body, ms = 15000, more = {}) {
     const stop = new AbortController();
     const timer = setTimeout(() => stop.abort(), ms);
     try {
       const answer = await fetch(address, {
         method, credentials: 'same-origin', cache: 'no-store', signal: stop.signal,
-        headers: body === undefined ? { Accept: 'application/json' }
-                                    : { Accept: 'application/json', 'Content-Type': 'application/json' },
+        headers: body === undefined ? { Accept: 'application/json', ...more }
+                                    : { Accept: 'application/json', 'Content-Type': 'application/json',
+                                        ...more },
         body,
       });
       let json = null;
@@ -236,7 +237,8 @@ const DrimoSchool = (() => {
   });
 
   // --- The record's batches ------------------------------------------------------------
-  // The session is checked to be this pupil's first: a session another
+  // The session is checked to be this pupil's first, and the server holds
+  // the batch to this pupil again inside its transaction: a session another
   // pupil started in another tab never carries this one's answers. The
   // program hears the status; 0 when no answer came.
   async function postBatch(id, body) {
@@ -247,7 +249,8 @@ const DrimoSchool = (() => {
     else if (session.status !== 200)
       status = session.status;
     else
-      status = (await request('POST', 'api/batch', body, 30000)).status;
+      status = (await request('POST', 'api/batch', body, 30000,
+                              { 'X-Drimo-Pupil': encodeURIComponent(pupil) })).status;
     Module._drimo_batch_answered(id, status);
   }
 
