@@ -250,20 +250,30 @@ int newCard(const Call& call) {
   return Done;
 }
 
-int revokeCard(const Call& call) {
+// A subcommand that runs one of the schema's functions on one person, as
+// the administrator: `failing` names what could not be done, `said` what
+// was.
+int onPerson(const Call& call, const char* sql, const char* failing,
+             std::string (*said)(const std::string& name)) {
   int status = BadCommandLine;
   const auto parsed = nameAndOptions(call, {}, status);
   if (!parsed) return status;
   auto db = administrator(call, status);
   if (!db) return status;
   std::string cause;
-  const records::server::Result revoked =
-      db->run("SELECT drimo.revoke_card($1)", {parsed->name}, cause);
-  if (!revoked.ok())
-    return call.fail("cannot revoke the card of " + parsed->name + ": " + why(revoked, cause));
-  call.out << "the card of " << parsed->name
-           << " no longer works and its sessions have ended; new-card makes another\n";
+  const records::server::Result done = db->run(sql, {parsed->name}, cause);
+  if (!done.ok())
+    return call.fail(std::string(failing) + " " + parsed->name + ": " + why(done, cause));
+  call.out << said(parsed->name);
   return Done;
+}
+
+int revokeCard(const Call& call) {
+  return onPerson(call, "SELECT drimo.revoke_card($1)", "cannot revoke the card of",
+                  [](const std::string& name) {
+                    return "the card of " + name +
+                           " no longer works and its sessions have ended; new-card makes another\n";
+                  });
 }
 
 // The role drimo-server logs in with: a member of drimo_gateway only, its
@@ -329,17 +339,10 @@ int movePupil(const Call& call) {
 }
 
 int removePupil(const Call& call) {
-  int status = BadCommandLine;
-  const auto parsed = nameAndOptions(call, {}, status);
-  if (!parsed) return status;
-  auto db = administrator(call, status);
-  if (!db) return status;
-  std::string cause;
-  const records::server::Result removed =
-      db->run("SELECT drimo.remove_pupil($1)", {parsed->name}, cause);
-  if (!removed.ok()) return call.fail("cannot remove " + parsed->name + ": " + why(removed, cause));
-  call.out << parsed->name << " is no longer a pupil; the rows it sent stay on the server\n";
-  return Done;
+  return onPerson(call, "SELECT drimo.remove_pupil($1)", "cannot remove",
+                  [](const std::string& name) {
+                    return name + " is no longer a pupil; the rows it sent stay on the server\n";
+                  });
 }
 
 // Every class with its pupils and teachers, one class a paragraph.

@@ -167,6 +167,15 @@ TEST_F(ServerCommandTest, TheAdministratorKeepsTheClassesAndAComputerChecksItsWa
   EXPECT_NE(teacher.out.find("role       srv_t1, a teacher of 3-2\nsending    nothing"),
             std::string::npos)
       << teacher.out;
+  // A lost card stops working; a card stopped already is said to be.
+  Outcome revoked = run({"server", "revoke-card", "srv_p1"});
+  EXPECT_EQ(revoked.status, 0) << revoked.out;
+  EXPECT_NE(revoked.out.find("the card of srv_p1 no longer works"), std::string::npos);
+  Outcome again = run({"server", "revoke-card", "srv_p1"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.out.find("cannot revoke the card of srv_p1: srv_p1 has no card in use"),
+            std::string::npos)
+      << again.out;
   ASSERT_EQ(run({"server", "remove-pupil", "srv_p2"}).status, 0);
   configurePupil("srv_p2");
   Outcome removed = run({"server", "check"});
