@@ -25,7 +25,7 @@ free_port() {
   done
   return 1
 }
-proxy_port="$(free_port 58580)"
+proxy_port="$(free_port 28580)"
 origin="http://127.0.0.1:$proxy_port"
 
 pids=()
@@ -41,7 +41,7 @@ trap cleanup EXIT
 names=(one two)
 ports=()
 for name in "${names[@]}"; do
-  port="$(free_port $((58680 + ${#ports[@]} * 100)))"
+  port="$(free_port $((28680 + ${#ports[@]} * 100)))"
   config="$DRIMO_WORK/$name.conf"
   grep -v -E '^(port|public-origin|behind-proxy) *=' "$DRIMO_SERVER_CONFIG" > "$config"
   printf 'port = %s\npublic-origin = %s\nbehind-proxy = 127.0.0.1\n' "$port" "$origin" >> "$config"
