@@ -3,24 +3,10 @@
 #include "command/LoginCards.h"
 
 #include "command/QrCode.h"
-#include "records/server/LoginHash.h"
+#include "records/server/CardIssue.h"
 #include "records/server/Settings.h"
 
 namespace command {
-namespace {
-
-std::string hexBytes(const std::string& bytes) {
-  constexpr const char* Hex = "0123456789abcdef";
-  std::string out = "\\x";
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += Hex[byte >> 4];
-    out += Hex[byte & 0xF];
-  }
-  return out;
-}
-
-}  // namespace
 
 records::server::Connection openCardsServer(std::string& webAddress, std::string& cause) {
   const records::server::LoadedSettings loaded =
@@ -151,20 +137,11 @@ std::optional<std::vector<worksheet::LoginCard>> issueCards(records::server::Con
   std::vector<worksheet::LoginCard> cards;
   for (const std::string& pupil : pupils) {
     // The server keeps the pupil's card number; the secret is new.
-    std::optional<records::server::LoginCode> code = records::server::makeCode(1000, cause);
-    if (!code) return std::nullopt;
-    const std::optional<records::server::CodeHash> hash =
-        records::server::hashSecret(code->secret, cause);
-    if (!hash) return std::nullopt;
-    const records::server::Result issued = server.run(
-        "SELECT drimo.issue_card($1, $2::bytea, $3::bytea, $4)",
-        {pupil, hexBytes(hash->salt), hexBytes(hash->hash), std::to_string(hash->iterations)},
-        cause);
-    if (!issued.ok() || issued.rows() != 1 || issued.null(0, 0)) {
-      if (cause.empty()) cause = pupil + " のカードを作れません: " + issued.message();
+    const auto code = records::server::issueCard(server, pupil, cause);
+    if (!code) {
+      cause = pupil + " のカードを作れません: " + cause;
       return std::nullopt;
     }
-    code->card = static_cast<int>(issued.integer(0, 0));
     worksheet::LoginCard card{pupil, className, webAddress, records::server::formatCode(*code), {}};
     const auto qr = qrModules(cardAddress(webAddress, card.code), cause);
     if (!qr) return std::nullopt;

@@ -16,7 +16,7 @@
 #include "records/Times.h"
 #include "records/server/Connection.h"
 #include "records/server/LoginCode.h"
-#include "records/server/LoginHash.h"
+#include "records/server/CardIssue.h"
 #include "records/server/Outbox.h"
 #include "records/server/Sender.h"
 #include "records/server/ServerSchema.h"
@@ -149,16 +149,6 @@ bool setPassword(Connection& db, const std::string& name, const std::string& pas
   return true;
 }
 
-std::string hex(const std::string& bytes) {
-  static const char Digits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char byte : bytes) {
-    text += Digits[byte >> 4];
-    text += Digits[byte & 0xF];
-  }
-  return text;
-}
-
 std::optional<std::string> passwordFrom(const std::string& file, std::string& fault) {
   auto password = records::server::readPasswordFile(file, fault);
   if (password && password->empty()) {
@@ -195,21 +185,16 @@ int addPerson(const Call& call, const char* function, const char* who) {
 
 // A new secret for the pupil's card, its hash alone sent to the server; the
 // code is printed this once, for the card.
-std::optional<std::string> issueCard(Connection& db, const std::string& pupil, std::string& fault) {
+std::optional<std::string> newCardCode(Connection& db, const std::string& pupil,
+                                       std::string& fault) {
   std::string cause;
   // The salted hash in a statement log would be a target for guessing the
   // secret offline: kept out of it, as passwords are.
   db.run("SET log_statement = 'none'", {}, cause);
   db.run("SET log_min_duration_statement = -1", {}, cause);
-  auto code = records::server::makeCode(records::server::FirstCard, cause);
-  const auto hashed = code ? records::server::hashSecret(code->secret, cause) : std::nullopt;
-  if (!hashed) return fault = "cannot make a card: " + cause, std::nullopt;
-  const records::server::Result issued = db.run(
-      "SELECT drimo.issue_card($1, decode($2, 'hex'), decode($3, 'hex'), $4)",
-      {pupil, hex(hashed->salt), hex(hashed->hash), std::to_string(hashed->iterations)}, cause);
-  if (!issued.ok())
-    return fault = "cannot make a card for " + pupil + ": " + why(issued, cause), std::nullopt;
-  code->card = static_cast<int>(issued.integer(0, 0));
+  cause.clear();
+  const auto code = records::server::issueCard(db, pupil, cause);
+  if (!code) return fault = "cannot make a card for " + pupil + ": " + cause, std::nullopt;
   return records::server::formatCode(*code);
 }
 
@@ -230,7 +215,7 @@ int addPupil(const Call& call) {
     return Done;
   }
   std::string fault;
-  const auto code = issueCard(*db, parsed->name, fault);
+  const auto code = newCardCode(*db, parsed->name, fault);
   if (!code) return call.fail(fault);
   call.out << "login card " << *code << " (shown this once: print the card now)\n";
   return Done;
@@ -243,7 +228,7 @@ int newCard(const Call& call) {
   auto db = administrator(call, status);
   if (!db) return status;
   std::string fault;
-  const auto code = issueCard(*db, parsed->name, fault);
+  const auto code = newCardCode(*db, parsed->name, fault);
   if (!code) return call.fail(fault);
   call.out << "login card of " << parsed->name << ": " << *code
            << " (shown this once: print the card now; the old card no longer works)\n";

@@ -204,7 +204,7 @@ BEGIN
     SELECT array_agg(class ORDER BY class) INTO classes FROM drimo.teachers WHERE role = person;
   END IF;
   IF classes IS NULL THEN
-    RAISE EXCEPTION USING ERRCODE = 'invalid_authorization_specification',
+    RAISE EXCEPTION USING ERRCODE = '28000',
       MESSAGE = format('%s is not a %s', person, kind);
   END IF;
   INSERT INTO drimo.web_sessions (token_hash, role, kind) VALUES (token_hash, person, kind);
@@ -239,7 +239,7 @@ BEGIN
    WHERE s.token_hash = session_role.token_hash AND s.ended IS NULL
      AND (wanted IS NULL OR s.kind = wanted);
   IF person IS NULL THEN
-    RAISE EXCEPTION USING ERRCODE = 'invalid_authorization_specification',
+    RAISE EXCEPTION USING ERRCODE = '28000',
       MESSAGE = 'no such session';
   END IF;
   RETURN person;
@@ -279,7 +279,7 @@ CREATE OR REPLACE FUNCTION drimo.expect_role(expected name) RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
   IF current_user <> expected THEN
-    RAISE EXCEPTION USING ERRCODE = 'invalid_authorization_specification',
+    RAISE EXCEPTION USING ERRCODE = '28000',
       MESSAGE = 'the session is not the pupil the page holds';
   END IF;
 END
